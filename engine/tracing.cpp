@@ -1,0 +1,73 @@
+#include "engine/tracing.h"
+
+#include <cstdlib>
+
+#include "engine/curve_state.h"
+#include "engine/generators.h"
+#include "export/dxf.h"
+
+// Sums are formed as doubles, then truncated toward zero (-0.7 becomes column 0).
+static int col(double x) { return (int)(cs.x01 + x); }
+static int row(double y) { return (int)(cs.y01 - y); }
+
+void zirk01(HDC target, bool toFile)
+{
+    for (int i = toFile ? 1 : 0; i <= cs.n1; i++) {
+        Rote1(((cs.z * 6.2831853) / cs.n1) * i);
+        if (cs.ck1 == 1) {
+            move1(cs.e, 0);
+            if (cs.z != 1) {
+                rotatez((-cs.t0) * pi / 180);
+                move1(-cs.xp, -cs.yp);
+                rotatez(((cs.t0 * pi / 180) * cs.z) / (cs.z - 1));
+                move1(cs.xp, cs.yp);
+            }
+        }
+        if (toFile)
+            wtext2(cs.x01 + cs.x, cs.y01 + cs.y, true);
+        else if (i == 0)
+            MoveToEx(target, col(cs.x), row(cs.y), nullptr);
+        else
+            LineTo(target, col(cs.x), row(cs.y));
+    }
+}
+
+void zirk02(HDC target, bool toFile)
+{
+    int j0 = toFile ? 1 : 0;
+    int segs = std::abs((int)cs.z);
+    for (int i = 0; i <= segs - 1; i++) {
+        int s = cs.ck1 == 0 ? 1 - 2 * (i % 2) : 2 * (i % 2) - 1;
+        for (int j = j0; j <= cs.n4; j++) {
+            double p = ((i + (double)j / cs.n4) / (cs.z + cs.z) + 1 / (cs.z * 4)) * 6.2831853;
+            Rote2(p, s);
+            if (cs.ck1 == 0 && cs.n0 == 1) {
+                move1(-cs.e, 0);
+                rotatez((-cs.t0) * pi / 180);
+                move1(-cs.xp, -cs.yp);
+                rotatez(((cs.t0 * pi / 180) * (cs.z - 1)) / cs.z);
+                move1(cs.xp, cs.yp);
+            }
+            if (toFile)
+                wtext2(cs.x01 + cs.x, cs.y01 + cs.y, false);
+            else if (j == 0)
+                MoveToEx(target, col(cs.x), row(cs.y), nullptr);
+            else
+                LineTo(target, col(cs.x), row(cs.y));
+        }
+    }
+}
+
+void envelopePasses(HDC target, bool toFile)
+{
+    for (int k = 1; k <= cs.n0; k++) {
+        if (toFile)
+            wtext1(false);
+        zirk02(target, toFile);
+        if (toFile)
+            wtext3();
+        cs.ck1 = 1 - cs.ck1;
+    }
+    if (cs.n0 == 1)
+        cs.ck1 = 1 - cs.ck1;
+}

@@ -1,0 +1,14 @@
+// DXF writer: the current figure as an ASCII drawing ("AC1009"), appended to hFile.
+// The pieces are assembled in memory and reach the file in large blocks.
+#pragma once
+
+// Writes the whole file. Sets x01 = y01 = 0 and r0, e to the user's values and
+// leaves them so (the caller rescales). Returns 0 when every byte reached hFile,
+// -1 when a write failed or fell short.
+int writef();
+void wtext0();                               // header
+void wtext1(bool colour);                    // POLYLINE head; colour adds group 62 = 4
+void wtext2(double x, double y, bool colour); // one VERTEX
+void wtext3();                               // SEQEND
+void wtext4();                               // end of file, "EOF" without a line feed
+void cir1(double r, double x, double y);      // CIRCLE centred at (x01 + x, y01 + y)

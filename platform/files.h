@@ -1,0 +1,38 @@
+// File and memory operations the writers use, on POSIX.
+#pragma once
+#include "wintypes.h"
+
+#define GENERIC_WRITE 0x40000000
+#define GENERIC_READ 0x80000000
+#define CREATE_NEW 1
+#define CREATE_ALWAYS 2
+#define OPEN_EXISTING 3
+#define FILE_ATTRIBUTE_NORMAL 0x80
+
+#define GMEM_FIXED 0x0000
+#define GMEM_ZEROINIT 0x0040
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+
+#define ERROR_SUCCESS 0
+#define ERROR_FILE_NOT_FOUND 2
+#define ERROR_PATH_NOT_FOUND 3
+#define ERROR_ACCESS_DENIED 5
+#define ERROR_INVALID_HANDLE 6
+#define ERROR_DISK_FULL 112
+
+// The name is a UTF-8 path. CREATE_ALWAYS creates the file or empties an existing one.
+// INVALID_HANDLE_VALUE on failure (GetLastError tells why).
+HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPVOID security, DWORD disposition,
+                   DWORD flags, HANDLE templ);
+// Writes all n bytes or reports failure; *written holds what reached the file.
+BOOL WriteFile(HANDLE h, const void *data, DWORD n, DWORD *written, LPVOID overlapped);
+BOOL CloseHandle(HANDLE h);
+BOOL DeleteFileA(LPCSTR name);
+DWORD GetLastError();
+void SetLastError(DWORD err);
+
+HGLOBAL GlobalAlloc(UINT flags, size_t bytes);
+HGLOBAL GlobalFree(HGLOBAL mem);
+
+int lstrcmpA(LPCSTR a, LPCSTR b);
+int lstrlenA(LPCSTR s);
