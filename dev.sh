@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Set-up, build, run and test Zirkora on Debian. Installs what is missing.
+#   ./dev.sh run             build and start the program
+#   ./dev.sh test            build and run all tests
+#   ./dev.sh test-sanitize   the same under AddressSanitizer and UndefinedBehaviorSanitizer
+#   ./dev.sh bench           build and run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev
+          fonts-ipafont-gothic locales xvfb xauth)
+
+as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+
+deps() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        as_root apt-get update -qq
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+    fi
+}
+
+# The tests check that a comma-decimal locale changes nothing.
+test_locale() {
+    if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+        as_root sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+        grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+        as_root locale-gen >/dev/null
+    fi
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+build() { # build-folder [cmake options...]
+    local dir=$1; shift
+    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+run_tests() { # build-folder
+    ( cd "$1" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --timeout 300 )
+}
+
+case "${1:-}" in
+run)
+    deps
+    build build
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        echo "No display found: starting Zirkora on a virtual X server (xvfb-run)."
+        exec xvfb-run -a build/zirkora
+    fi
+    exec build/zirkora
+    ;;
+test)
+    deps
+    test_locale
+    build build
+    run_tests build
+    ;;
+test-sanitize)
+    deps
+    test_locale
+    build build-sanitize -DZIRKORA_SANITIZE=ON -DZIRKORA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
+    run_tests build-sanitize
+    ;;
+bench)
+    deps
+    build build -DCMAKE_BUILD_TYPE=Release
+    for b in build/bench/bench_*; do [ -x "$b" ] && QT_QPA_PLATFORM=offscreen "$b"; done
+    ;;
+*)
+    sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
+    exit 2
+    ;;
+esac

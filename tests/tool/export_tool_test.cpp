@@ -1,0 +1,280 @@
+// The command-line exporter, run as a separate process: its output equals what the
+// writers produce in-process for the same state, bad input is refused with status 2
+// and no file, and a file that cannot be written gives status 1 and leaves nothing
+// behind that the run created.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display/scaling.h"
+#include "display/scene.h"
+#include "engine/curve_state.h"
+#include "export/bmp.h"
+#include "export/dxf.h"
+#include "export/outfile.h"
+#include "platform/files.h"
+#include "platform/gdi.h"
+
+namespace {
+
+struct Run {
+    int status = -1;
+    std::string err, out;
+};
+
+// Runs the exporter with args; fileLimit > 0 caps the size of files it may write.
+Run runExport(const std::vector<std::string> &args, long fileLimit = 0, const char *lcAll = nullptr)
+{
+    int errPipe[2], outPipe[2];
+    EXPECT_EQ(pipe(errPipe), 0);
+    EXPECT_EQ(pipe(outPipe), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(errPipe[1], 2);
+        dup2(outPipe[1], 1);
+        close(errPipe[0]);
+        close(outPipe[0]);
+        if (fileLimit > 0) {
+            signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
+            struct rlimit rl = {(rlim_t)fileLimit, (rlim_t)fileLimit};
+            setrlimit(RLIMIT_FSIZE, &rl);
+        }
+        if (lcAll)
+            setenv("LC_ALL", lcAll, 1);
+        std::vector<char *> argv;
+        static std::string bin = ZIRKORA_EXPORT_BIN;
+        argv.push_back(bin.data());
+        for (auto &a : const_cast<std::vector<std::string> &>(args))
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(bin.c_str(), argv.data());
+        _exit(127);
+    }
+    close(errPipe[1]);
+    close(outPipe[1]);
+    Run r;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(errPipe[0], buf, sizeof buf)) > 0)
+        r.err.append(buf, n);
+    while ((n = read(outPipe[0], buf, sizeof buf)) > 0)
+        r.out.append(buf, n);
+    close(errPipe[0]);
+    close(outPipe[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string slurp(const std::string &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+bool exists(const std::string &path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+std::string tmp(const std::string &name)
+{
+    std::string p = std::string(ZIRKORA_TEST_TMP) + "/tool-" + std::to_string(getpid()) + "-" + name;
+    unlink(p.c_str());
+    return p;
+}
+
+struct State {
+    double R, e, z;
+    int n, ck1, n0, t0, W, H;
+    bool fit;
+};
+
+// What the writers produce in this process for the same state.
+std::string expected(const State &s, bool bmp)
+{
+    cs = CurveState{};
+    cs.r0_d = s.R, cs.e_d = s.e, cs.z = s.z, cs.n4 = s.n, cs.n1 = stepCount(s.z, s.n);
+    cs.ck1 = s.ck1, cs.n0 = s.n0, cs.t0 = s.t0, cs.t2 = 10;
+    scaleRadii(s.fit, s.H);
+    std::string path = tmp("expected");
+    hFile = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(hFile, INVALID_HANDLE_VALUE);
+    if (bmp) {
+        HDC dc = CreateCompatibleDC(0);
+        HBITMAP bm = CreateCompatibleBitmap(dc, s.W, s.H - 20);
+        HGDIOBJ old = SelectObject(dc, bm);
+        HPEN p1 = CreatePen(PS_SOLID, 0, RGB(0, 0, 255)), p2 = CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
+        composeScene(dc, p1, p2, s.W, s.H);
+        EXPECT_EQ(bmpwrite(hFile, bm, s.W, s.H - 20), 0);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(bm);
+        DeleteObject(p1);
+        DeleteObject(p2);
+    } else {
+        EXPECT_EQ(writef(), 0);
+    }
+    CloseHandle(hFile);
+    std::string bytes = slurp(path);
+    unlink(path.c_str());
+    return bytes;
+}
+
+TEST(ExportTool, WritesWhatTheWritersWrite)
+{
+    struct Case {
+        std::vector<std::string> args;
+        State s;
+        const char *ext;
+    } cases[] = {
+        {{}, {120, 20, 3, 30, 0, 1, 0, 500, 460, true}, "dxf"},
+        {{}, {120, 20, 3, 30, 0, 1, 0, 500, 460, true}, "bmp"},
+        {{}, {120, 20, 3, 30, 0, 1, 0, 500, 460, true}, "BMP"},
+        {{}, {120, 20, 3, 30, 0, 1, 0, 500, 460, true}, "Bmp"}, // not bmp: a DXF
+        {{"--R", "10000", "--e", "100", "--z", "100", "--n", "100", "--mode", "all"},
+         {10000, 100, 100, 100, 1, 2, 0, 500, 460, true}, "dxf"},
+        {{"--z", "-3.5", "--mode", "out", "--t0", "30", "--size", "321x123"},
+         {120, 20, -3, 30, 1, 1, 30, 321, 123, true}, "bmp"},
+        {{"--R", "1e3", "--e", "25mm", "--z", "2.9", "--t0", "-32399", "--no-autoresize", "--size", "7x21"},
+         {1000, 25, 2, 30, 0, 1, -32399, 7, 21, false}, "bmp"},
+        {{"--e", "50", "--mode", "all", "--n", "1"}, {120, 50, 3, 1, 1, 2, 0, 500, 460, true}, "dxf"},
+    };
+    for (const Case &c : cases) {
+        std::string out = tmp(std::string("out.") + c.ext);
+        std::vector<std::string> args = c.args;
+        args.push_back("-o");
+        args.push_back(out);
+        Run r = runExport(args);
+        SCOPED_TRACE(out);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        bool bmp = std::string(c.ext) == "bmp" || std::string(c.ext) == "BMP";
+        std::string got = slurp(out);
+        EXPECT_TRUE(got == expected(c.s, bmp)) << "bytes differ for ." << c.ext;
+        EXPECT_EQ(got.substr(0, 2) == "BM", bmp);
+        unlink(out.c_str());
+    }
+}
+
+TEST(ExportTool, OutputDoesNotDependOnTheLocale)
+{
+    std::string a = tmp("c.dxf"), b = tmp("de.dxf");
+    ASSERT_EQ(runExport({"--R", "123.456", "--t0", "17", "-o", a}).status, 0);
+    ASSERT_EQ(runExport({"--R", "123.456", "--t0", "17", "-o", b}, 0, "de_DE.UTF-8").status, 0);
+    EXPECT_TRUE(slurp(a) == slurp(b));
+    EXPECT_NE(slurp(a).find("\n123.456000\n"), std::string::npos);
+    unlink(a.c_str());
+    unlink(b.c_str());
+}
+
+TEST(ExportTool, RefusesBadInputWithoutWriting)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char *names;
+    } cases[] = {
+        {{"--R", "0"}, "--R"},
+        {{"--R", "10000.5"}, "--R"},
+        {{"--R", "abc"}, "--R"},
+        {{"--e", "-1"}, "--e"},
+        {{"--e", ""}, "--e"},
+        {{"--z", "0.5"}, "--z"},
+        {{"--z", "101"}, "--z"},
+        {{"--n", "0"}, "--n"},
+        {{"--n", "101"}, "--n"},
+        {{"--n", "3x"}, "--n"},
+        {{"--t0", "32400"}, "--t0"},
+        {{"--t0", "1.5"}, "--t0"},
+        {{"--mode", "inner"}, "--mode"},
+        {{"--size", "500x20"}, "--size"},
+        {{"--size", "0x100"}, "--size"},
+        {{"--size", "16385x100"}, "--size"},
+        {{"--size", "500"}, "--size"},
+        {{"--size", "500x460x1"}, "--size"},
+        {{"--frobnicate"}, "--frobnicate"},
+        {{"--R"}, "--R"},
+    };
+    for (const Case &c : cases) {
+        std::string out = tmp("refused.dxf");
+        std::vector<std::string> args = {"-o", out};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Run r = runExport(args);
+        SCOPED_TRACE(c.names);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_FALSE(exists(out));
+    }
+    Run r = runExport({"--R", "100"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("-o"), std::string::npos);
+}
+
+TEST(ExportTool, HelpAndVersion)
+{
+    Run h = runExport({"--help"});
+    EXPECT_EQ(h.status, 0);
+    EXPECT_NE(h.out.find("usage: zirkora-export"), std::string::npos);
+    Run v = runExport({"--version"});
+    EXPECT_EQ(v.status, 0);
+    EXPECT_NE(v.out.find("1.0"), std::string::npos);
+}
+
+TEST(ExportTool, ReportsFilesThatCannotBeWritten)
+{
+    // No such folder: nothing created.
+    std::string missing = tmp("no-such-dir") + "/x.dxf";
+    Run r = runExport({"-o", missing});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot create"), std::string::npos) << r.err;
+
+    // A device that is always full: reported, and the device is left alone.
+    r = runExport({"-o", "/dev/full"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+    EXPECT_TRUE(exists("/dev/full"));
+
+    // The disk fills up while a new file is written: the partial file goes.
+    for (const char *name : {"full.dxf", "full.bmp"}) {
+        std::string out = tmp(name);
+        r = runExport({"-o", out}, 1000);
+        EXPECT_EQ(r.status, 1) << name;
+        EXPECT_FALSE(exists(out)) << name;
+    }
+
+    // The same with a file that was there before: it is not removed.
+    std::string old = tmp("old.dxf");
+    { std::ofstream(old) << "keep"; }
+    r = runExport({"-o", old}, 1000);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(exists(old));
+    unlink(old.c_str());
+
+    // A folder without write permission (root may write anywhere).
+    if (geteuid() != 0) {
+        std::string dir = tmp("ro");
+        mkdir(dir.c_str(), 0555);
+        std::string out = dir + "/x.dxf";
+        r = runExport({"-o", out});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_FALSE(exists(out));
+        rmdir(dir.c_str());
+    }
+}
+
+} // namespace
