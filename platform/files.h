@@ -18,6 +18,10 @@
 #define ERROR_PATH_NOT_FOUND 3
 #define ERROR_ACCESS_DENIED 5
 #define ERROR_INVALID_HANDLE 6
+#define ERROR_NOT_ENOUGH_MEMORY 8
+#define ERROR_WRITE_FAULT 29
+#define ERROR_FILE_EXISTS 80
+#define ERROR_INVALID_PARAMETER 87
 #define ERROR_DISK_FULL 112
 
 // The name is a UTF-8 path. CREATE_ALWAYS creates the file or empties an existing one.
