@@ -1,0 +1,51 @@
+// The picture in the back buffer: grey background, then (when the envelope exists)
+// the two black guide circles and the envelope passes, then the blue base curve
+// on top. While the animation runs each composition advances the angle first, so
+// the frame shows the new angle.
+#include "display/scene.h"
+
+#include "display/animation_rules.h"
+#include "engine/curve_state.h"
+#include "engine/generators.h"
+#include "engine/tracing.h"
+
+#include <climits>
+
+// Truncation toward zero; a value beyond int (a degenerate scale) is held at the
+// nearest end instead of being undefined, far outside any buffer either way.
+static int box(double v)
+{
+    if (v >= 2147483647.0)
+        return INT_MAX;
+    if (!(v > -2147483649.0))
+        return INT_MIN;
+    return (int)v;
+}
+
+void composeScene(HDC hBuffer, HPEN hpen1, HPEN hpen2, int W, int H)
+{
+    cs.x01 = W / 2;
+    cs.y01 = H / 2 - 10;
+    double a = (cs.r0 - cs.e * 3) / 2;
+    if (a < 10)
+        a = 10;
+    double b = (cs.r0 - cs.e) / 2;
+    if (b < 10)
+        b = 10;
+    RECT rc = {0, 0, W, H - 20};
+    FillRect(hBuffer, &rc, (HBRUSH)GetStockObject(LTGRAY_BRUSH));
+    if (cs.anitest)
+        rotfwd();
+    prerote();
+    if (envelopeExists(cs.z, cs.e, cs.r0)) {
+        SelectObject(hBuffer, hpen2);
+        SelectObject(hBuffer, GetStockObject(NULL_BRUSH));
+        // Each box coordinate is summed as a double, then truncated toward zero.
+        Ellipse(hBuffer, box(cs.x01 + cs.x - b), box(cs.y01 - cs.y - b), box(cs.x01 + cs.x + b),
+                box(cs.y01 - cs.y + b));
+        Ellipse(hBuffer, box(cs.x01 - a), box(cs.y01 - a), box(cs.x01 + a), box(cs.y01 + a));
+        envelopePasses(hBuffer, false);
+    }
+    SelectObject(hBuffer, hpen1);
+    zirk01(hBuffer, false);
+}
