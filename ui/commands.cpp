@@ -1,0 +1,58 @@
+#include "ui/commands.h"
+
+#include <cstdlib>
+
+#include "display/animation.h"
+#include "display/animation_rules.h"
+#include "display/autoresize.h"
+#include "engine/curve_state.h"
+#include "ui/fields.h"
+#include "ui/toolbar.h"
+
+void command(HWND hwnd, UINT code, UINT notify, HWND hwnd1[10], HBITMAP hBitmap, HDC hBuffer)
+{
+    if (code >= 203 && code <= 209) {
+        focusCommand(hwnd1, (int)code);
+        return;
+    }
+    switch (code) {
+    case 3: case 4: case 5: fieldCommand(hwnd, hwnd1, (int)code, notify); break;
+    case 6: case 7: case 8: modeCommand(hwnd, hwnd1, (int)code); break;
+    case 9: animationCommand(hwnd, hwnd1[9]); break;
+    case 10: focusBounce(); break;
+    case 103: case 104: case 105: fieldRefresh(hwnd, hwnd1, (int)code); break;
+    case 109: animationBoxCommand(hwnd1[9]); break;
+    case 40001: break; // Save As: the save dialog and the writers come later
+    case 40002: Exit(hwnd); break;
+    case 40003: break; // Copy: the clipboard comes later
+    case 40004: Reset(hwnd, hwnd1); break;
+    case 40005: autoResizeCommand(hwnd); break;
+    case 40006: break; // Settings: the dialog comes later
+    case 40007: break; // Help: grey, nothing enables it
+    case 40008: break; // About: the dialog comes later
+    default: break;
+    }
+    (void)hBitmap;
+    (void)hBuffer;
+}
+
+void Reset(HWND hwnd, HWND hwnd1[10])
+{
+    CheckRadioButton(hwnd, 6, 8, 6);
+    setvalue1(hwnd1[3], r00);
+    cs.r0_d = r00;
+    setvalue1(hwnd1[4], z00);
+    cs.z = z00;
+    setvalue1(hwnd1[5], e00);
+    cs.e_d = e00;
+    AutoResize(hwnd, 40005, false);
+    cs.ck1 = 0;
+    cs.n0 = 1;
+    cs.n4 = n00;
+    cs.n1 = std::abs((int)cs.z) * cs.n4;
+    rotzero();
+    cs.t2 = 10;
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void Exit(HWND hwnd) { SendMessageA(hwnd, WM_CLOSE, 0, 0); }

@@ -1,0 +1,77 @@
+#include "ui/fields.h"
+
+#include <cstdlib>
+
+#include "display/animation.h"
+#include "display/autoresize.h"
+#include "engine/curve_state.h"
+#include "ui/field_rules.h"
+
+void getvalue1(HWND field, int mode, double *value)
+{
+    char buf[128];
+    buf[0] = 0;
+    int n = GetWindowTextA(field, buf, (int)sizeof buf);
+    if (n < 0 || n >= (int)sizeof buf)
+        n = n < 0 ? 0 : (int)sizeof buf - 1;
+    buf[n] = 0;
+    double v = atofC(buf);
+    if (acceptValue(v, mode))
+        *value = v;
+    else
+        setvalue1(field, *value);
+}
+
+void setvalue1(HWND field, double value)
+{
+    char buf[400];
+    formatValue(value, buf, sizeof buf);
+    SetWindowTextA(field, buf);
+}
+
+// Whether the entry was accepted or not: stop an animation that can no longer
+// run, fit the new radii, repaint.
+static void followUp(HWND hwnd)
+{
+    sstoper(hwnd, 9);
+    AutoResize(hwnd, 40005, false);
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void fieldCommand(HWND hwnd, HWND hwnd1[10], int code, UINT notify)
+{
+    if (notify != EN_KILLFOCUS)
+        return;
+    if (code == 3) {
+        getvalue1(hwnd1[3], 0, &cs.r0_d);
+    } else if (code == 4) {
+        // z stays a whole number, and the field shows it so even after a rejection.
+        getvalue1(hwnd1[4], 1, &cs.z);
+        cs.z = (double)(int)cs.z;
+        setvalue1(hwnd1[4], cs.z);
+        cs.n1 = std::abs((int)cs.z) * cs.n4;
+    } else {
+        getvalue1(hwnd1[5], 0, &cs.e_d);
+    }
+    followUp(hwnd);
+}
+
+void focusBounce()
+{
+    HWND f = GetFocus();
+    if (f) {
+        SetFocus(nullptr);
+        SetFocus(f);
+    }
+}
+
+void fieldRefresh(HWND hwnd, HWND hwnd1[10], int code)
+{
+    if (code == 103)
+        setvalue1(hwnd1[3], cs.r0_d);
+    else if (code == 104)
+        setvalue1(hwnd1[4], (double)(int)cs.z);
+    else
+        setvalue1(hwnd1[5], cs.e_d);
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
