@@ -1,0 +1,26 @@
+// Shared by the modal dialog box and its keyboard handling.
+#pragma once
+#include "platform/user.h"
+
+#include <vector>
+
+class QEventLoop;
+
+struct DlgInfo {
+    DLGPROC proc = nullptr;
+    std::vector<HWND> items;   // the controls in template order
+    bool ended = false;
+    INT_PTR result = 0;
+    QEventLoop *loop = nullptr;
+};
+
+// The dialog box `h` is, or nullptr.
+DlgInfo *dlgInfo(HWND h);
+// The dialog box that `h` is or lies in, or 0.
+HWND dialogOf(HWND h);
+// The key handling of dialog boxes (installed when the first dialog opens).
+bool dialogKey(HWND focus, UINT vk, bool shift);
+// Focus as the dialog manager gives it: an edit field gets all its text selected.
+void dialogSetFocus(HWND ctl);
+// The first control that Tab reaches, or 0.
+HWND firstTabItem(HWND dlg);

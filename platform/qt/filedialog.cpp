@@ -1,0 +1,131 @@
+// The save dialog on the toolkit's own file dialog (not the desktop's, so that it
+// behaves the same everywhere and its nested loop keeps the owner painting and
+// ticking). File names are UTF-8.
+#include "platform/qt/qwin.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QStringList>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct FilterEntry {
+    QString shown;
+    QString patterns;
+};
+
+// "Text\0pattern\0...\0\0" → pairs; an odd last text without a pattern is dropped.
+std::vector<FilterEntry> parseFilter(const char *f)
+{
+    std::vector<FilterEntry> out;
+    if (!f)
+        return out;
+    while (*f) {
+        const char *text = f;
+        f += std::strlen(f) + 1;
+        if (!*f)
+            break;
+        const char *pat = f;
+        f += std::strlen(f) + 1;
+        out.push_back({QString::fromUtf8(text), QString::fromUtf8(pat)});
+    }
+    return out;
+}
+
+// The toolkit reads the patterns from the trailing parentheses and, with the
+// details hidden, shows the text before them: the shown text stays as given.
+QString qtFilter(const FilterEntry &e)
+{
+    QString pats = e.patterns;
+    pats.replace(QLatin1Char(';'), QLatin1Char(' '));
+    return e.shown + QStringLiteral(" (") + pats.simplified() + QLatin1Char(')');
+}
+
+} // namespace
+
+BOOL GetSaveFileNameA(OPENFILENAMEA *ofn)
+{
+    if (!ofn || (ofn->lStructSize != 76 && ofn->lStructSize != sizeof(OPENFILENAMEA)))
+        return FALSE;
+    if (!ofn->lpstrFile || ofn->nMaxFile == 0)
+        return FALSE;
+    HWND owner = ofn->hwndOwner;
+    if (owner && !IsWindow(owner))
+        return FALSE;
+    while (owner && (GetWindowLongA(owner, GWL_STYLE) & WS_CHILD))
+        owner = GetParent(owner);
+
+    QFileDialog fd(owner ? frameOf(owner) : nullptr);
+    fd.setOption(QFileDialog::DontUseNativeDialog, true);
+    fd.setOption(QFileDialog::HideNameFilterDetails, true);
+    fd.setAcceptMode(QFileDialog::AcceptSave);
+    fd.setFileMode(QFileDialog::AnyFile);
+    fd.setOption(QFileDialog::DontConfirmOverwrite, !(ofn->Flags & OFN_OVERWRITEPROMPT));
+    fd.setWindowModality(Qt::ApplicationModal);
+    if (ofn->lpstrTitle)
+        fd.setWindowTitle(QString::fromUtf8(ofn->lpstrTitle));
+
+    std::vector<FilterEntry> filters = parseFilter(ofn->lpstrFilter);
+    QStringList names;
+    for (const FilterEntry &e : filters)
+        names << qtFilter(e);
+    int index = 1;
+    if (!names.isEmpty()) {
+        fd.setNameFilters(names);
+        if (ofn->nFilterIndex >= 1 && ofn->nFilterIndex <= (DWORD)names.size())
+            index = (int)ofn->nFilterIndex;
+        fd.selectNameFilter(names[index - 1]);
+    }
+    if (ofn->lpstrDefExt && *ofn->lpstrDefExt)
+        fd.setDefaultSuffix(QString::fromUtf8(ofn->lpstrDefExt));
+    if (ofn->lpstrInitialDir && *ofn->lpstrInitialDir)
+        fd.setDirectory(QString::fromUtf8(ofn->lpstrInitialDir));
+    // The buffer may hold no terminating zero within its size.
+    size_t len = strnlen(ofn->lpstrFile, ofn->nMaxFile);
+    if (len < ofn->nMaxFile && len > 0)
+        fd.selectFile(QString::fromUtf8(ofn->lpstrFile, (qsizetype)len));
+
+    bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+    if (ownerWasEnabled)
+        EnableWindow(owner, FALSE);
+    enterModal();
+    int accepted = fd.exec();
+    leaveModal();
+    if (ownerWasEnabled && IsWindow(owner))
+        EnableWindow(owner, TRUE);
+    if (owner && IsWindow(owner)) {
+        if (QWidget *of = frameOf(owner))
+            of->activateWindow();
+        SetFocus(owner);
+    }
+    // selectedFiles() still names a file after a cancel.
+    if (accepted != QDialog::Accepted)
+        return FALSE;
+    QStringList chosen = fd.selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return FALSE;
+
+    QByteArray path = QDir::toNativeSeparators(chosen.first()).toUtf8();
+    if ((size_t)path.size() + 1 > ofn->nMaxFile || path.size() > 0xFFFF)
+        return FALSE;
+    int nameAt = path.lastIndexOf('/') + 1;
+    int dot = path.lastIndexOf('.');
+    int extAt = dot >= nameAt ? dot + 1 : (int)path.size();
+
+    std::memcpy(ofn->lpstrFile, path.constData(), (size_t)path.size() + 1);
+    ofn->nFileOffset = (WORD)nameAt;
+    ofn->nFileExtension = (WORD)extAt;
+    if (!names.isEmpty()) {
+        int sel = (int)names.indexOf(fd.selectedNameFilter());
+        ofn->nFilterIndex = (DWORD)(sel >= 0 ? sel + 1 : index);
+    }
+    if (ofn->lpstrFileTitle && ofn->nMaxFileTitle > 0) {
+        QByteArray title = path.mid(nameAt);
+        if ((size_t)title.size() + 1 <= ofn->nMaxFileTitle)
+            std::memcpy(ofn->lpstrFileTitle, title.constData(), (size_t)title.size() + 1);
+    }
+    return TRUE;
+}

@@ -1,0 +1,40 @@
+// The message box: a modal box with the text, the caption and one OK button. Its
+// nested loop keeps the owner's paints and timers running.
+#include "platform/qt/qwin.h"
+
+#include <QMessageBox>
+#include <QPointer>
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+{
+    if (owner && !IsWindow(owner))
+        return 0;
+    while (owner && (GetWindowLongA(owner, GWL_STYLE) & WS_CHILD))
+        owner = GetParent(owner);
+    QWidget *parent = owner ? frameOf(owner) : nullptr;
+
+    QMessageBox box(parent);
+    box.setWindowTitle(QString::fromUtf8(caption ? caption : "Error"));
+    box.setText(QString::fromUtf8(text ? text : ""));
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon((type & MB_ICONERROR) ? QMessageBox::Critical : QMessageBox::NoIcon);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+
+    bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+    if (ownerWasEnabled)
+        EnableWindow(owner, FALSE);
+    enterModal();
+    box.exec();
+    leaveModal();
+    if (ownerWasEnabled && IsWindow(owner))
+        EnableWindow(owner, TRUE);
+    if (owner && IsWindow(owner)) {
+        if (QWidget *of = frameOf(owner))
+            of->activateWindow();
+        SetFocus(owner);
+    }
+    return IDOK;
+}
