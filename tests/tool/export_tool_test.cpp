@@ -27,13 +27,13 @@
 
 namespace {
 
-struct Run {
+struct Result {
     int status = -1;
     std::string err, out;
 };
 
 // Runs the exporter with args; fileLimit > 0 caps the size of files it may write.
-Run runExport(const std::vector<std::string> &args, long fileLimit = 0, const char *lcAll = nullptr)
+Result runExport(const std::vector<std::string> &args, long fileLimit = 0, const char *lcAll = nullptr)
 {
     int errPipe[2], outPipe[2];
     EXPECT_EQ(pipe(errPipe), 0);
@@ -62,7 +62,7 @@ Run runExport(const std::vector<std::string> &args, long fileLimit = 0, const ch
     }
     close(errPipe[1]);
     close(outPipe[1]);
-    Run r;
+    Result r;
     char buf[4096];
     ssize_t n;
     while ((n = read(errPipe[0], buf, sizeof buf)) > 0)
@@ -159,7 +159,7 @@ TEST(ExportTool, WritesWhatTheWritersWrite)
         std::vector<std::string> args = c.args;
         args.push_back("-o");
         args.push_back(out);
-        Run r = runExport(args);
+        Result r = runExport(args);
         SCOPED_TRACE(out);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
@@ -177,7 +177,7 @@ TEST(ExportTool, OutputDoesNotDependOnTheLocale)
     ASSERT_EQ(runExport({"--R", "123.456", "--t0", "17", "-o", a}).status, 0);
     ASSERT_EQ(runExport({"--R", "123.456", "--t0", "17", "-o", b}, 0, "de_DE.UTF-8").status, 0);
     EXPECT_TRUE(slurp(a) == slurp(b));
-    EXPECT_NE(slurp(a).find("\n123.456000\n"), std::string::npos);
+    EXPECT_NE(slurp(a).find("\n 40\n31.728000\n"), std::string::npos); // the guide radius (R - 3e) / 2
     unlink(a.c_str());
     unlink(b.c_str());
 }
@@ -213,24 +213,24 @@ TEST(ExportTool, RefusesBadInputWithoutWriting)
         std::string out = tmp("refused.dxf");
         std::vector<std::string> args = {"-o", out};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        Run r = runExport(args);
+        Result r = runExport(args);
         SCOPED_TRACE(c.names);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_FALSE(exists(out));
     }
-    Run r = runExport({"--R", "100"});
+    Result r = runExport({"--R", "100"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("-o"), std::string::npos);
 }
 
 TEST(ExportTool, HelpAndVersion)
 {
-    Run h = runExport({"--help"});
+    Result h = runExport({"--help"});
     EXPECT_EQ(h.status, 0);
     EXPECT_NE(h.out.find("usage: zirkora-export"), std::string::npos);
-    Run v = runExport({"--version"});
+    Result v = runExport({"--version"});
     EXPECT_EQ(v.status, 0);
     EXPECT_NE(v.out.find("1.0"), std::string::npos);
 }
@@ -239,7 +239,7 @@ TEST(ExportTool, ReportsFilesThatCannotBeWritten)
 {
     // No such folder: nothing created.
     std::string missing = tmp("no-such-dir") + "/x.dxf";
-    Run r = runExport({"-o", missing});
+    Result r = runExport({"-o", missing});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cannot create"), std::string::npos) << r.err;
 
