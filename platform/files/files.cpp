@@ -99,7 +99,8 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPVOID security, DWOR
         fd = ::open(name, oflags | O_CLOEXEC, 0666); // the umask narrows the mode
     while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        lastError = errorOf(errno);
+        // When creating, a missing name can only be a missing folder on the way.
+        lastError = errno == ENOENT && (oflags & O_CREAT) ? ERROR_PATH_NOT_FOUND : errorOf(errno);
         return INVALID_HANDLE_VALUE;
     }
     std::vector<FileSlot> &s = slots();

@@ -1,0 +1,150 @@
+// Output files and memory blocks.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+
+namespace {
+
+std::string tmp(const char *name) { return std::string(ZIRKORA_TEST_TMP) + "/files_" + name; }
+
+std::string slurp(const std::string &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+HANDLE create(const std::string &path, DWORD disposition = CREATE_ALWAYS)
+{
+    return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+TEST(Files, WriteReplaceAndClose)
+{
+    std::string p = tmp("replace");
+    HANDLE h = create(p);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ASSERT_NE(h, nullptr);
+    DWORD n = 0;
+    EXPECT_TRUE(WriteFile(h, "hello world", 11, &n, nullptr));
+    EXPECT_EQ(n, 11u);
+    EXPECT_TRUE(CloseHandle(h));
+    EXPECT_EQ(slurp(p), "hello world");
+    h = create(p); // replaces and empties
+    EXPECT_TRUE(WriteFile(h, "hi", 2, &n, nullptr));
+    EXPECT_TRUE(WriteFile(h, "", 0, &n, nullptr));
+    EXPECT_TRUE(CloseHandle(h));
+    EXPECT_EQ(slurp(p), "hi");
+    // A closed handle is no longer one.
+    EXPECT_FALSE(WriteFile(h, "x", 1, &n, nullptr));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE);
+    EXPECT_EQ(n, 0u);
+    EXPECT_FALSE(CloseHandle(h));
+    EXPECT_TRUE(DeleteFileA(p.c_str()));
+    EXPECT_FALSE(DeleteFileA(p.c_str()));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND);
+}
+
+TEST(Files, CreationFailuresAndTheirCodes)
+{
+    std::string p = tmp("exists");
+    HANDLE h = create(p);
+    CloseHandle(h);
+    struct Case {
+        std::string name;
+        DWORD disposition;
+        DWORD error;
+    } cases[] = {
+        {p, CREATE_NEW, ERROR_FILE_EXISTS},
+        {tmp("missing"), OPEN_EXISTING, ERROR_FILE_NOT_FOUND},
+        {tmp("no_such_dir/x.bmp"), CREATE_ALWAYS, ERROR_PATH_NOT_FOUND},
+        {p + "/below_a_file", CREATE_ALWAYS, ERROR_PATH_NOT_FOUND},
+        {ZIRKORA_TEST_TMP, CREATE_ALWAYS, ERROR_ACCESS_DENIED}, // a folder
+        {"", CREATE_ALWAYS, ERROR_PATH_NOT_FOUND},
+        {p, 77, ERROR_INVALID_PARAMETER},
+    };
+    for (const Case &c : cases) {
+        SetLastError(0);
+        EXPECT_EQ(create(c.name, c.disposition), INVALID_HANDLE_VALUE) << c.name;
+        EXPECT_EQ(GetLastError(), c.error) << c.name;
+    }
+    EXPECT_EQ(CreateFileA(nullptr, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr), INVALID_HANDLE_VALUE);
+    DeleteFileA(p.c_str());
+}
+
+TEST(Files, ReadOnlyFolderIsRefused)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    std::string dir = tmp("ro_dir");
+    mkdir(dir.c_str(), 0555);
+    chmod(dir.c_str(), 0555);
+    EXPECT_EQ(create(dir + "/x.dxf"), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_ACCESS_DENIED);
+    rmdir(dir.c_str());
+}
+
+TEST(Files, NewFileFollowsTheUmask)
+{
+    std::string p = tmp("mode");
+    mode_t old = umask(027);
+    HANDLE h = create(p);
+    umask(old);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+    struct stat st = {};
+    ASSERT_EQ(stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    DeleteFileA(p.c_str());
+}
+
+TEST(Files, FullDeviceIsReported)
+{
+    HANDLE h = CreateFileA("/dev/full", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n = 99;
+    EXPECT_FALSE(WriteFile(h, "abc", 3, &n, nullptr));
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_DISK_FULL);
+    EXPECT_TRUE(CloseHandle(h));
+}
+
+TEST(Files, BadHandles)
+{
+    const HANDLE bad[] = {nullptr, INVALID_HANDLE_VALUE, (HANDLE)(uintptr_t)3, (HANDLE)(uintptr_t)0x4600000000000001};
+    DWORD n = 5;
+    for (HANDLE h : bad) {
+        EXPECT_FALSE(WriteFile(h, "x", 1, &n, nullptr));
+        EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE);
+        EXPECT_FALSE(CloseHandle(h));
+    }
+}
+
+TEST(Files, MemoryBlocksAndStrings)
+{
+    unsigned char *p = (unsigned char *)GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, 4096);
+    ASSERT_NE(p, nullptr);
+    for (int i = 0; i < 4096; i++)
+        ASSERT_EQ(p[i], 0);
+    EXPECT_EQ(GlobalFree(p), nullptr);
+    void *z = GlobalAlloc(GPTR, 0);
+    EXPECT_NE(z, nullptr);
+    GlobalFree(z);
+    EXPECT_EQ(GlobalAlloc(GPTR, (size_t)-1), nullptr);
+    EXPECT_EQ(GlobalAlloc(GPTR, (size_t)1 << 50), nullptr);
+
+    EXPECT_EQ(lstrcmpA("bmp", "bmp"), 0);
+    EXPECT_NE(lstrcmpA("bmp", "BMP"), 0);
+    EXPECT_NE(lstrcmpA("Bmp", "bmp"), 0);
+    EXPECT_LT(lstrcmpA("bm", "bmp"), 0);
+    EXPECT_GT(lstrcmpA("dxf", "bmp"), 0);
+    EXPECT_EQ(lstrlenA("ファイル"), 12); // bytes of UTF-8
+    EXPECT_EQ(lstrlenA(nullptr), 0);
+}
+
+} // namespace
