@@ -1,0 +1,163 @@
+// The BMP file written from the back buffer.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "export/bmp.h"
+#include "platform/files.h"
+#include "platform/gdi_host.h"
+
+namespace {
+
+std::string tmp(const char *name) { return std::string(ZIRKORA_TEST_TMP) + "/bmp_" + name; }
+
+std::vector<unsigned char> slurp(const std::string &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(f), {});
+}
+
+uint32_t le(const std::vector<unsigned char> &d, size_t o, int n)
+{
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; i--)
+        v = v << 8 | d[o + i];
+    return v;
+}
+
+// Writes a W x H buffer, grey with its top row blue, and returns the file.
+std::vector<unsigned char> writeBuffer(int W, int H, int *result, const char *name = "out.bmp")
+{
+    HBITMAP bmp = CreateCompatibleBitmap(nullptr, W, H);
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, bmp);
+    RECT all = {0, 0, W, H}, top = {0, 0, W, 1};
+    FillRect(dc, &all, (HBRUSH)GetStockObject(LTGRAY_BRUSH));
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    FillRect(dc, &top, blue);
+    std::string p = tmp(name);
+    HANDLE f = CreateFileA(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    *result = bmpwrite(f, bmp, W, H);
+    CloseHandle(f);
+    DeleteDC(dc);
+    DeleteObject(bmp);
+    DeleteObject(blue);
+    std::vector<unsigned char> d = slurp(p);
+    DeleteFileA(p.c_str());
+    return d;
+}
+
+TEST(BmpWriter, LayoutAndRowPadding)
+{
+    struct Case {
+        int W, H, S;
+    } cases[] = {{4, 3, 12}, {5, 3, 16}, {6, 3, 20}, {7, 3, 24}, {5, 1, 16}, {1, 2, 4}, {500, 440, 1500}};
+    for (const Case &c : cases) {
+        int r = -2;
+        std::vector<unsigned char> d = writeBuffer(c.W, c.H, &r);
+        ASSERT_EQ(r, 0);
+        size_t T = (size_t)c.S * c.H + 54;
+        ASSERT_EQ(d.size(), T) << "W " << c.W;
+        EXPECT_EQ(d[0], 'B');
+        EXPECT_EQ(d[1], 'M');
+        EXPECT_EQ(le(d, 2, 4), T);      // file size = file length
+        EXPECT_EQ(le(d, 6, 4), 0u);     // reserved
+        EXPECT_EQ(le(d, 10, 4), 54u);   // pixel data offset
+        EXPECT_EQ(le(d, 14, 4), 40u);
+        EXPECT_EQ(le(d, 18, 4), (uint32_t)c.W);
+        EXPECT_EQ(le(d, 22, 4), (uint32_t)c.H);
+        EXPECT_EQ(le(d, 26, 2), 1u);
+        EXPECT_EQ(le(d, 28, 2), 24u);
+        EXPECT_EQ(le(d, 30, 4), 0u);
+        uint32_t image = le(d, 34, 4);
+        EXPECT_TRUE(image == 0 || image == (uint32_t)(c.S * c.H));
+        for (size_t o = 38; o < 54; o++)
+            EXPECT_EQ(d[o], 0) << "header byte " << o;
+        // Rows bottom first: the top row (blue) is the last in the file.
+        for (int row = 0; row < c.H; row++) {
+            const unsigned char *p = d.data() + 54 + (size_t)row * c.S;
+            bool top = row == c.H - 1;
+            for (int x = 0; x < c.W; x++) {
+                unsigned char want[3] = {top ? (unsigned char)0xFF : (unsigned char)0xC0, top ? (unsigned char)0 : (unsigned char)0xC0,
+                                         top ? (unsigned char)0 : (unsigned char)0xC0};
+                ASSERT_EQ(p[3 * x], want[0]) << "row " << row << " x " << x;
+                ASSERT_EQ(p[3 * x + 1], want[1]);
+                ASSERT_EQ(p[3 * x + 2], want[2]);
+            }
+            for (int k = 3 * c.W; k < c.S; k++)
+                ASSERT_EQ(p[k], 0) << "padding of row " << row;
+        }
+    }
+}
+
+TEST(BmpWriter, FiveByTwentyOneClient)
+{
+    int r = -2;
+    std::vector<unsigned char> d = writeBuffer(5, 21 - 20, &r);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(d.size(), 70u);
+    EXPECT_EQ(le(d, 2, 4), 70u);
+}
+
+TEST(BmpWriter, PictureWithoutPixelsWritesNothing)
+{
+    const int sizes[][2] = {{0, 5}, {5, 0}, {0, 0}, {-3, 4}, {4, -1}};
+    for (auto &sz : sizes) {
+        HBITMAP bmp = CreateCompatibleBitmap(nullptr, sz[0] > 0 ? sz[0] : 0, sz[1] > 0 ? sz[1] : 0);
+        std::string p = tmp("empty.bmp");
+        HANDLE f = CreateFileA(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        EXPECT_EQ(bmpwrite(f, bmp, sz[0], sz[1]), -1);
+        CloseHandle(f);
+        EXPECT_TRUE(slurp(p).empty());
+        DeleteFileA(p.c_str());
+        DeleteObject(bmp);
+    }
+}
+
+TEST(BmpWriter, FailedWriteIsReported)
+{
+    HBITMAP bmp = CreateCompatibleBitmap(nullptr, 8, 8);
+    HANDLE full = CreateFileA("/dev/full", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(full, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(bmpwrite(full, bmp, 8, 8), -1);
+    CloseHandle(full);
+    EXPECT_EQ(bmpwrite(INVALID_HANDLE_VALUE, bmp, 8, 8), -1); // no file
+    EXPECT_EQ(bmpwrite(nullptr, bmp, 8, 8), -1);
+    DeleteObject(bmp);
+}
+
+// A bitmap that cannot be read leaves the rows black; the file is still whole.
+TEST(BmpWriter, UnreadableBitmapGivesBlackRows)
+{
+    HBITMAP gone = CreateCompatibleBitmap(nullptr, 3, 2);
+    DeleteObject(gone);
+    std::string p = tmp("black.bmp");
+    HANDLE f = CreateFileA(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    EXPECT_EQ(bmpwrite(f, gone, 3, 2), 0);
+    CloseHandle(f);
+    std::vector<unsigned char> d = slurp(p);
+    ASSERT_EQ(d.size(), 54u + 12 * 2);
+    for (size_t o = 54; o < d.size(); o++)
+        EXPECT_EQ(d[o], 0);
+    DeleteFileA(p.c_str());
+}
+
+// A size whose file would not fit the 32-bit size field is refused before any
+// block is asked for.
+TEST(BmpWriter, OversizedPictureIsRefused)
+{
+    HBITMAP bmp = CreateCompatibleBitmap(nullptr, 1, 1);
+    std::string p = tmp("huge.bmp");
+    HANDLE f = CreateFileA(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    EXPECT_EQ(bmpwrite(f, bmp, 2147483647, 2147483647), -1);
+    EXPECT_EQ(bmpwrite(f, bmp, 40000, 40000), -1);
+    CloseHandle(f);
+    EXPECT_TRUE(slurp(p).empty());
+    DeleteFileA(p.c_str());
+    DeleteObject(bmp);
+}
+
+} // namespace
