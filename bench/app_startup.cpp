@@ -1,0 +1,122 @@
+// Start-up to the first painted frame, next to a bare toolkit window with a menu
+// bar shown the same way.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "bench/app_run.h"
+#include "platform/gdi_host.h"
+#include "platform/qt/qwin.h"
+#include "ui/resources/resources.h"
+#include "ui/winmain.h"
+
+namespace {
+// Notes the toolkit's paints of a widget.
+class PaintWatch : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject *, QEvent *ev) override
+    {
+        if (ev->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+} // namespace
+
+static void BM_Startup_Zirkora(benchmark::State &state)
+{
+    static HINSTANCE inst = RegisterModule(&zirkRes);
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        double firstFrame = -1;
+        PaintWatch watch;
+        QWidget *watched = nullptr;
+        QTimer poll;
+        poll.setInterval(0);
+        // The first frame is there once the back buffer holds the picture and the
+        // toolkit has painted the drawing area after that.
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            HWND hwnd = findMainWindow();
+            if (!hwnd)
+                return;
+            if (!watched && (watched = widgetOf(hwnd)))
+                watched->installEventFilter(&watch);
+            int w = 0, h = 0, stride = 0;
+            uint32_t *px = rasterPixels(mainBackBuffer(), &w, &h, &stride);
+            bool composed = px && w > 0 && h > 0 && px[0] == 0xC0C0C0;
+            if (!composed)
+                watch.painted = false;
+            else if (watch.painted) {
+                firstFrame = clock.nsecsElapsed() / 1e9;
+                poll.stop();
+                watched->removeEventFilter(&watch);
+                SendMessageA(hwnd, WM_CLOSE, 0, 0);
+            }
+        });
+        poll.start();
+        clock.start();
+        WinMain(inst, nullptr, nullptr, 0);
+        UnregisterClassA("ZIRK", inst);
+        state.SetIterationTime(firstFrame > 0 ? firstFrame : clock.nsecsElapsed() / 1e9);
+        if (firstFrame < 0)
+            state.SkipWithError("no frame");
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_Startup_Zirkora)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+namespace {
+// The drawing area of the bare window: notes its first paint.
+class Area : public QWidget {
+public:
+    bool *painted = nullptr;
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(192, 192, 192));
+        if (painted)
+            *painted = true;
+    }
+};
+} // namespace
+
+static void BM_Startup_BareWindow(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        bool painted = false;
+        {
+            QWidget top;
+            auto *lay = new QVBoxLayout(&top);
+            lay->setContentsMargins(0, 0, 0, 0);
+            lay->setSpacing(0);
+            auto *bar = new QMenuBar(&top);
+            for (const char *t : {"ファイル(&F)", "編集(&E)", "その他(&H)"}) {
+                QMenu *m = bar->addMenu(QString::fromUtf8(t));
+                for (int i = 0; i < 4; i++)
+                    m->addAction(QStringLiteral("item %1").arg(i));
+            }
+            lay->setMenuBar(bar);
+            auto *area = new Area;
+            area->painted = &painted;
+            lay->addWidget(area);
+            top.setWindowTitle("Zirkora");
+            top.resize(500, 500);
+            top.show();
+            while (!painted)
+                QApplication::processEvents(QEventLoop::AllEvents);
+            state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        }
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_Startup_BareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);

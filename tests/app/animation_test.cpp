@@ -1,0 +1,162 @@
+// Starting, refusing and stopping the animation; the angle per repaint; Save As
+// grey exactly while it runs; no ticks after it stops.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "engine/curve_state.h"
+#include "tests/app/harness.h"
+
+static bool box(HWND hwnd) { return SendMessageA(ctl(hwnd, 9), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+// Flag, check box, Save As and the ticks agree.
+static void expectRunning(HWND hwnd, bool on, const char *what)
+{
+    EXPECT_EQ(cs.anitest, on) << what;
+    EXPECT_EQ(box(hwnd), on) << what;
+    EXPECT_EQ(menuState(hwnd, 40001), on ? (UINT)MFS_GRAYED : 0u) << what;
+    EXPECT_EQ(menuAction(hwnd, 40001)->isEnabled(), !on) << what;
+    int t0 = cs.t0;
+    settle(260);
+    if (on)
+        EXPECT_NE(cs.t0, t0) << what << ": no ticks";
+    else
+        EXPECT_EQ(cs.t0, t0) << what << ": ticks after the stop";
+}
+
+TEST(Animation, StartIsRefusedForSetsThatCannotTurn)
+{
+    struct Case { const char *r, *z, *e; int n4; int mode; bool runs; };
+    const Case cases[] = {
+        {"120", "5", "20", 100, 6, true},   // 500 steps
+        {"120", "6", "20", 84, 6, false},   // 504 steps
+        {"120", "3", "40", 30, 6, true},    // envelope at equality
+        {"120", "3", "41", 30, 6, false},   // no envelope
+        {"120", "1", "20", 30, 6, true},
+        {"120", "1", "20", 30, 7, false},
+        {"120", "1", "20", 30, 8, false},
+        {"120", "-1", "20", 30, 7, true},
+    };
+    runZirkora([&](HWND hwnd) {
+        for (const Case &c : cases) {
+            SendMessageA(hwnd, WM_COMMAND, 40004, 0);
+            type(ctl(hwnd, 3), c.r);
+            type(ctl(hwnd, 4), c.z);
+            type(ctl(hwnd, 5), c.e);
+            key(hwnd, Qt::Key_Tab);
+            cs.n4 = c.n4; // the resolution has no toolbar field
+            cs.n1 = std::abs((int)cs.z) * cs.n4;
+            click(ctl(hwnd, c.mode));
+            click(ctl(hwnd, 9));
+            std::string what = std::string("z ") + c.z + " e " + c.e + " n " + std::to_string(c.n4) +
+                               " mode " + std::to_string(c.mode);
+            expectRunning(hwnd, c.runs, what.c_str());
+            if (cs.anitest)
+                click(ctl(hwnd, 9));
+            expectRunning(hwnd, false, "after");
+        }
+    });
+}
+
+TEST(Animation, ChangesThatStopIt)
+{
+    struct Case { int field; const char *typed; int modeClick; bool stops; };
+    const Case cases[] = {
+        {4, "7", 0, true},    // z 7: no envelope
+        {5, "41", 0, true},   // e 41: no envelope
+        {3, "50", 0, true},   // R 50: 3 x 20 / 50 > 1, no envelope
+        {3, "90", 0, false},  // R 90: the envelope stays
+        {4, "1", 7, true},    // z 1, then "out"
+        {4, "1", 8, true},    // z 1, then "all"
+        {4, "1", 6, false},   // z 1, then "in"
+        {4, "4", 0, false},
+        {3, "abc", 0, false}, // rejected: nothing changes, still running
+    };
+    runZirkora([&](HWND hwnd) {
+        for (const Case &c : cases) {
+            SendMessageA(hwnd, WM_COMMAND, 40004, 0);
+            click(ctl(hwnd, 6));
+            click(ctl(hwnd, 9));
+            ASSERT_TRUE(cs.anitest);
+            type(ctl(hwnd, c.field), c.typed);
+            key(hwnd, Qt::Key_Tab);
+            if (c.modeClick)
+                click(ctl(hwnd, c.modeClick));
+            bool expectStop = c.stops;
+            std::string what = std::to_string(c.field) + " " + c.typed + " " + std::to_string(c.modeClick);
+            expectRunning(hwnd, !expectStop, what.c_str());
+            if (c.field == 4)
+                EXPECT_EQ(text(ctl(hwnd, 4)), c.typed); // the new value stays
+            if (cs.anitest)
+                click(ctl(hwnd, 9));
+        }
+    });
+}
+
+TEST(Animation, OneStepPerRepaintAndTheWrap)
+{
+    runZirkora([](HWND hwnd) {
+        click(ctl(hwnd, 9));
+        ASSERT_TRUE(cs.anitest);
+        struct Case { int t0, t2, invalidations, paints, after; };
+        const Case cases[] = {
+            {32399, 10, 1, 1, 9},
+            {32390, 10, 1, 1, 32400 - 32400}, // 32400 wraps to 0
+            {100, 10, 3, 1, 110},             // several invalidations, one paint
+            {100, 10, 1, 3, 130},
+            {-32399, 90, 1, 1, -32309},
+        };
+        for (const Case &c : cases) {
+            cs.t0 = c.t0;
+            cs.t2 = c.t2;
+            for (int p = 0; p < c.paints; p++) {
+                for (int i = 0; i < c.invalidations; i++)
+                    InvalidateRect(hwnd, nullptr, FALSE);
+                UpdateWindow(hwnd);
+            }
+            EXPECT_EQ(cs.t0, c.after) << c.t0 << " +" << c.t2;
+            EXPECT_EQ(backBuffer(), expectedPicture(hwnd));
+        }
+    });
+}
+
+TEST(Animation, TimerTicksTurnTheFigureAndStopWithIt)
+{
+    runZirkora([](HWND hwnd) {
+        click(ctl(hwnd, 9));
+        expectRunning(hwnd, true, "on");
+        EXPECT_EQ(cs.t0 % 10, 0);
+        EXPECT_GT(cs.t0, 0);
+        paintNow(hwnd);
+        EXPECT_EQ(backBuffer(), expectedPicture(hwnd));
+        click(ctl(hwnd, 9));
+        expectRunning(hwnd, false, "off");
+        // The picture stays at the last angle.
+        paintNow(hwnd);
+        EXPECT_EQ(backBuffer(), expectedPicture(hwnd));
+    });
+}
+
+TEST(Animation, AnyTimerMessageRepaintsTheDrawingArea)
+{
+    runZirkora([](HWND hwnd) {
+        paintNow(hwnd);
+        cs.t0 = 45;
+        SendMessageA(hwnd, WM_TIMER, 77, 0);
+        paintNow(hwnd);
+        EXPECT_EQ(backBuffer(), expectedPicture(hwnd));
+        EXPECT_EQ(cs.t0, 45);
+    });
+}
+
+TEST(Animation, CheckBoxFollowsTheFlagOnCommand109)
+{
+    runZirkora([](HWND hwnd) {
+        cs.anitest = true;
+        SendMessageA(hwnd, WM_COMMAND, 109, 0);
+        EXPECT_TRUE(box(hwnd));
+        cs.anitest = false;
+        SendMessageA(hwnd, WM_COMMAND, 109, 0);
+        EXPECT_FALSE(box(hwnd));
+    });
+}

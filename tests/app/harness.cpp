@@ -1,0 +1,189 @@
+#include "tests/app/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <cstring>
+
+#include "display/scene.h"
+#include "engine/curve_state.h"
+#include "platform/gdi_host.h"
+#include "platform/qt/qwin.h"
+#include "ui/resources/resources.h"
+#include "ui/winmain.h"
+
+static HWND findMain()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        HWND h = hwndOfWidget(w);
+        if (h && IsWindow(h) && std::strcmp(classNameOf(h), "ZIRK") == 0)
+            return h;
+    }
+    return nullptr;
+}
+
+int runZirkora(const std::function<void(HWND)> &script)
+{
+    static HINSTANCE inst = RegisterModule(&zirkRes);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        HWND hwnd = nullptr;
+        QTest::qWaitFor([&] { return (hwnd = findMain()) != nullptr; }, 5000);
+        if (!hwnd) {
+            ADD_FAILURE() << "no main window";
+            PostQuitMessage(1);
+            return;
+        }
+        QWidget *f = frameOf(hwnd);
+        if (!f || !QTest::qWaitForWindowActive(f)) {
+            ADD_FAILURE() << "main window not active";
+        } else {
+            ran = true;
+            script(hwnd);
+        }
+        if (IsWindow(hwnd))
+            SendMessageA(hwnd, WM_CLOSE, 0, 0);
+    });
+    // A hung script must not hang the run.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        ADD_FAILURE() << "watchdog";
+        if (HWND h = findMain())
+            DestroyWindow(h);
+        PostQuitMessage(2);
+    });
+    watchdog.start(60000);
+    int rc = WinMain(inst, nullptr, nullptr, 0);
+    UnregisterClassA("ZIRK", inst);
+    EXPECT_TRUE(ran);
+    return rc;
+}
+
+QWidget *frame(HWND hwnd) { return frameOf(hwnd); }
+HWND ctl(HWND hwnd, int id) { return GetDlgItem(hwnd, id); }
+
+std::string text(HWND h)
+{
+    char buf[1024];
+    int n = GetWindowTextA(h, buf, sizeof buf);
+    return std::string(buf, n > 0 ? (size_t)n : 0);
+}
+
+void key(HWND hwnd, int qtKey, int modifiers)
+{
+    QWidget *target = QApplication::focusWidget();
+    if (!target)
+        target = frameOf(hwnd);
+    QTest::keyClick(target, (Qt::Key)qtKey, (Qt::KeyboardModifiers)modifiers);
+}
+
+void click(HWND control)
+{
+    QWidget *w = widgetOf(control);
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(7, w->height() / 2));
+}
+
+void type(HWND field, const QString &s)
+{
+    QWidget *w = widgetOf(field);
+    ASSERT_NE(w, nullptr);
+    if (GetFocus() != field)
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(5, w->height() / 2));
+    ASSERT_EQ(GetFocus(), field);
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_Backspace);
+    if (!s.isEmpty())
+        QTest::keyClicks(w, s);
+}
+
+QAction *menuAction(HWND hwnd, UINT id)
+{
+    // The menu shows the items by text; find the item by its label in the resource.
+    const char *label = nullptr;
+    for (int i = 0; i < zirkMenu.count; i++)
+        if (zirkMenu.items[i].id == id && !(zirkMenu.items[i].flags & MF_POPUP))
+            label = zirkMenu.items[i].text;
+    QWidget *f = frameOf(hwnd);
+    if (!f || !label)
+        return nullptr;
+    for (QAction *a : f->findChildren<QAction *>())
+        if (a->text() == QString::fromUtf8(label))
+            return a;
+    return nullptr;
+}
+
+void command(HWND hwnd, UINT id)
+{
+    QAction *a = menuAction(hwnd, id);
+    ASSERT_NE(a, nullptr) << id;
+    ASSERT_TRUE(a->isEnabled()) << id;
+    a->trigger();
+}
+
+UINT menuState(HWND hwnd, UINT id)
+{
+    MENUITEMINFOA mii = {};
+    mii.cbSize = sizeof mii;
+    mii.fMask = MIIM_STATE;
+    EXPECT_TRUE(GetMenuItemInfoA(GetMenu(hwnd), id, FALSE, &mii));
+    return mii.fState;
+}
+
+void settle(int ms) { QTest::qWait(ms); }
+
+void paintNow(HWND hwnd)
+{
+    QApplication::processEvents();
+    UpdateWindow(hwnd);
+}
+
+std::vector<uint32_t> backBuffer(int *w, int *h)
+{
+    int W = 0, H = 0, stride = 0;
+    uint32_t *p = rasterPixels(mainBackBuffer(), &W, &H, &stride);
+    std::vector<uint32_t> out;
+    if (p)
+        for (int y = 0; y < H; y++)
+            out.insert(out.end(), p + (size_t)y * stride, p + (size_t)y * stride + W);
+    if (w)
+        *w = W;
+    if (h)
+        *h = H;
+    return out;
+}
+
+std::vector<uint32_t> expectedPicture(HWND hwnd)
+{
+    RECT rc = {0, 0, 0, 0};
+    GetClientRect(hwnd, &rc);
+    // The composition advances a running animation; the reference must not.
+    CurveState saved = cs;
+    cs.anitest = false;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bmp = CreateCompatibleBitmap(nullptr, rc.right, rc.bottom > 20 ? rc.bottom - 20 : 0);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    HPEN p1 = CreatePen(PS_SOLID, 0, RGB(0, 0, 255)), p2 = CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
+    composeScene(dc, p1, p2, rc.right, rc.bottom);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    SelectObject(dc, old);
+    int W = 0, H = 0, stride = 0;
+    uint32_t *px = rasterPixels(bmp, &W, &H, &stride);
+    std::vector<uint32_t> out;
+    if (px)
+        for (int y = 0; y < H; y++)
+            out.insert(out.end(), px + (size_t)y * stride, px + (size_t)y * stride + W);
+    DeleteObject(p1);
+    DeleteObject(p2);
+    DeleteDC(dc);
+    DeleteObject(bmp);
+    cs = saved;
+    return out;
+}

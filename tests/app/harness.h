@@ -1,0 +1,31 @@
+// Drives the real program: its entry runs with its own message loop, and a script
+// runs inside that loop once the main window is active, then the window closes.
+#pragma once
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/user.h"
+
+class QWidget;
+class QAction;
+
+// Runs the entry; `script` gets the main window. Returns the entry's result.
+int runZirkora(const std::function<void(HWND)> &script);
+
+QWidget *frame(HWND hwnd);
+HWND ctl(HWND hwnd, int id);                       // toolbar control by identifier
+std::string text(HWND h);                          // a window's text
+void key(HWND hwnd, int qtKey, int modifiers = 0); // one key press to the focused widget
+void type(HWND field, const QString &s);           // click into a field, replace its text by typing
+void click(HWND control);                          // left click inside a button's indicator
+QAction *menuAction(HWND hwnd, UINT id);           // the menu bar's item of a command
+void command(HWND hwnd, UINT id);                  // choose a menu item as the user does
+UINT menuState(HWND hwnd, UINT id);                // MIIM_STATE of an item
+void paintNow(HWND hwnd);                          // let pending paints run
+// The picture the back buffer must hold for the current state and client size.
+std::vector<uint32_t> expectedPicture(HWND hwnd);
+std::vector<uint32_t> backBuffer(int *w = nullptr, int *h = nullptr);
+void settle(int ms = 30);

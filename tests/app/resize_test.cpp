@@ -1,0 +1,159 @@
+// Resizing: the figure follows the client height, the back buffer follows the
+// client size and exactly one buffer bitmap exists; a minimised window is safe.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWidget>
+
+#include "engine/curve_state.h"
+#include "platform/gdi_host.h"
+#include "tests/app/harness.h"
+
+static void resizeTo(HWND hwnd, int w, int h)
+{
+    RECT wr = {};
+    GetWindowRect(hwnd, &wr);
+    MoveWindow(hwnd, wr.left, wr.top, w, h, TRUE);
+    settle(10);
+    paintNow(hwnd);
+}
+
+// The working R by the fit formulas for the defaults (e 20 <= 120 / 3).
+static double fittedR(int H) { return (H - 40) / (2 / 6.0 + 2 + 2 / 3.0); }
+
+TEST(Resize, FigureAndBufferFollowTheWindow)
+{
+    const int sizes[][2] = {{500, 500}, {800, 600}, {300, 900}, {640, 200}, {1200, 800}, {500, 500}};
+    runZirkora([&](HWND hwnd) {
+        paintNow(hwnd);
+        const int live = rasterLiveBitmaps();
+        for (auto &s : sizes) {
+            resizeTo(hwnd, s[0], s[1]);
+            RECT cr = {};
+            GetClientRect(hwnd, &cr);
+            EXPECT_DOUBLE_EQ(cs.r0, fittedR(cr.bottom)) << s[0] << "x" << s[1];
+            EXPECT_DOUBLE_EQ(cs.e, cs.r0 / 6.0);
+            int W = 0, H = 0;
+            std::vector<uint32_t> got = backBuffer(&W, &H);
+            EXPECT_EQ(W, cr.right);
+            EXPECT_EQ(H, cr.bottom - 20);
+            EXPECT_EQ(got, expectedPicture(hwnd)) << s[0] << "x" << s[1];
+            EXPECT_EQ(rasterLiveBitmaps(), live);
+        }
+    });
+}
+
+TEST(Resize, ClientHeight400GivesTheUserScale)
+{
+    runZirkora([](HWND hwnd) {
+        RECT wr = {}, cr = {};
+        GetWindowRect(hwnd, &wr);
+        GetClientRect(hwnd, &cr);
+        int frameH = (wr.bottom - wr.top) - cr.bottom;
+        resizeTo(hwnd, 500, 400 + frameH);
+        GetClientRect(hwnd, &cr);
+        ASSERT_EQ(cr.bottom, 400);
+        EXPECT_DOUBLE_EQ(cs.r0, 120);
+        EXPECT_DOUBLE_EQ(cs.e, 20);
+        resizeTo(hwnd, 500, 440 + frameH);
+        EXPECT_DOUBLE_EQ(cs.r0, 400 / 3.0);
+    });
+}
+
+TEST(Resize, ManyResizesKeepOneBufferBitmap)
+{
+    runZirkora([](HWND hwnd) {
+        paintNow(hwnd);
+        const int live = rasterLiveBitmaps();
+        RECT wr = {};
+        GetWindowRect(hwnd, &wr);
+        for (int i = 0; i < 60; i++) {
+            MoveWindow(hwnd, wr.left, wr.top, 300 + (i * 37) % 500, 200 + (i * 53) % 600, TRUE);
+            if (i % 7 == 0)
+                paintNow(hwnd);
+        }
+        paintNow(hwnd);
+        EXPECT_EQ(rasterLiveBitmaps(), live);
+    });
+}
+
+TEST(Resize, TinyAndMinimisedWindowsAreSafe)
+{
+    runZirkora([](HWND hwnd) {
+        paintNow(hwnd);
+        const int live = rasterLiveBitmaps();
+        RECT wr = {};
+        GetWindowRect(hwnd, &wr);
+        // Client heights at and below the toolbar strip, and none at all.
+        const int heights[] = {0, 1, 20, 21, 39, 40, 41};
+        RECT cr0 = {};
+        GetClientRect(hwnd, &cr0);
+        int frameH = (wr.bottom - wr.top) - cr0.bottom;
+        for (int h : heights) {
+            MoveWindow(hwnd, wr.left, wr.top, 500, frameH + h, TRUE);
+            paintNow(hwnd);
+            // A timer tick and a paint on the tiny window.
+            SendMessageA(hwnd, WM_TIMER, 1, 0);
+            paintNow(hwnd);
+            int W = 0, H = 0;
+            backBuffer(&W, &H);
+            RECT cr = {};
+            GetClientRect(hwnd, &cr);
+            EXPECT_EQ(H, cr.bottom > 20 ? cr.bottom - 20 : 0) << h;
+            EXPECT_EQ(rasterLiveBitmaps(), live) << h;
+        }
+        ShowWindow(hwnd, SW_MINIMIZE);
+        settle(50);
+        paintNow(hwnd);
+        EXPECT_EQ(rasterLiveBitmaps(), live);
+        ShowWindow(hwnd, SW_RESTORE);
+        MoveWindow(hwnd, wr.left, wr.top, 500, 500, TRUE);
+        settle(50);
+        paintNow(hwnd);
+        RECT cr = {};
+        GetClientRect(hwnd, &cr);
+        int W = 0, H = 0;
+        std::vector<uint32_t> got = backBuffer(&W, &H);
+        EXPECT_EQ(H, cr.bottom - 20);
+        EXPECT_EQ(got, expectedPicture(hwnd));
+        EXPECT_EQ(rasterLiveBitmaps(), live);
+    });
+}
+
+TEST(Resize, AutoResizeToggle)
+{
+    runZirkora([](HWND hwnd) {
+        const double fitted = cs.r0;
+        command(hwnd, 40005);
+        EXPECT_EQ(menuState(hwnd, 40005), 0u);
+        EXPECT_EQ(cs.r0, 120);
+        EXPECT_EQ(cs.e, 20);
+        paintNow(hwnd);
+        EXPECT_EQ(backBuffer(), expectedPicture(hwnd));
+        // One unit per pixel whatever the size.
+        RECT wr = {};
+        GetWindowRect(hwnd, &wr);
+        resizeTo(hwnd, 700, 700);
+        EXPECT_EQ(cs.r0, 120);
+        resizeTo(hwnd, wr.right - wr.left, wr.bottom - wr.top);
+        command(hwnd, 40005);
+        EXPECT_EQ(menuState(hwnd, 40005), (UINT)MFS_CHECKED);
+        EXPECT_EQ(cs.r0, fitted);
+        // Reset leaves the mark alone and draws at one unit per pixel when it is off.
+        command(hwnd, 40005);
+        command(hwnd, 40004);
+        EXPECT_EQ(menuState(hwnd, 40005), 0u);
+        EXPECT_EQ(cs.r0, 120);
+    });
+}
+
+TEST(Resize, AutoResizeCommitsAPendingEditFirst)
+{
+    runZirkora([](HWND hwnd) {
+        type(ctl(hwnd, 3), "60");
+        command(hwnd, 40005);
+        EXPECT_EQ(cs.r0_d, 60);
+        EXPECT_EQ(cs.r0, 60);
+        EXPECT_EQ(GetFocus(), ctl(hwnd, 3));
+    });
+}
