@@ -1,0 +1,369 @@
+// The control classes as Qt widgets, with their built-in window procedures:
+// STATIC, EDIT, BUTTON; the scroll bar lives in scrollbar.cpp.
+#include "platform/qt/layer.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+// Every control widget counts as a Qt entry and never lets Qt move the focus.
+template <class Base> class Ctl : public Base {
+public:
+    using Base::Base;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        QtEntry guard;
+        return Base::event(e);
+    }
+    bool focusNextPrevChild(bool) override { return false; }
+};
+
+// Buttons whose mark only the layer changes (radio buttons, plain check boxes).
+class FixedRadio : public Ctl<QRadioButton> {
+public:
+    using Ctl<QRadioButton>::Ctl;
+
+protected:
+    void nextCheckState() override {}
+};
+class FixedCheck : public Ctl<QCheckBox> {
+public:
+    bool fixed = false;
+    using Ctl<QCheckBox>::Ctl;
+
+protected:
+    void nextCheckState() override
+    {
+        if (!fixed)
+            QCheckBox::nextCheckState();
+    }
+};
+
+static DWORD btnType(Wnd *w) { return w->style & BS_TYPEMASK; }
+
+static QAbstractButton *buttonOf(Wnd *w)
+{
+    return w && w->kind == K_BUTTON ? qobject_cast<QAbstractButton *>(w->widget.data()) : nullptr;
+}
+
+static void setCheck(Wnd *w, bool on)
+{
+    if (QAbstractButton *b = buttonOf(w)) {
+        QSignalBlocker block(b);
+        b->setChecked(on);
+    }
+}
+
+// The group of an automatic radio button: from the nearest WS_GROUP control at or
+// before it up to the next WS_GROUP control; the whole parent when none has WS_GROUP.
+static std::vector<Wnd *> radioGroup(Wnd *w)
+{
+    std::vector<Wnd *> out;
+    Wnd *p = wndOf(w->parent);
+    if (!p)
+        return out;
+    std::vector<Wnd *> sib;
+    for (HWND k : p->children)
+        if (Wnd *c = wndOf(k))
+            sib.push_back(c);
+    size_t me = std::find(sib.begin(), sib.end(), w) - sib.begin();
+    size_t first = 0, last = sib.size();
+    for (size_t i = me + 1; i-- > 0;)
+        if (sib[i]->style & WS_GROUP) {
+            first = i;
+            break;
+        }
+    for (size_t i = me + 1; i < sib.size(); i++)
+        if (sib[i]->style & WS_GROUP) {
+            last = i;
+            break;
+        }
+    for (size_t i = first; i < last; i++)
+        if (sib[i]->kind == K_BUTTON && btnType(sib[i]) == BS_AUTORADIOBUTTON)
+            out.push_back(sib[i]);
+    return out;
+}
+
+void autoRadioClick(Wnd *w)
+{
+    for (Wnd *o : radioGroup(w))
+        if (o != w)
+            setCheck(o, false);
+    setCheck(w, true);
+    notifyParent(w, BN_CLICKED);
+}
+
+static void clicked(HWND h)
+{
+    QtEntry guard;
+    Wnd *w = wndOf(h);
+    if (!w || !inputAllowed(w))
+        return;
+    holdWnd(w);
+    switch (btnType(w)) {
+    case BS_AUTORADIOBUTTON:
+        autoRadioClick(w);
+        break;
+    case BS_GROUPBOX:
+        break;
+    default:
+        // An automatic check box has toggled its mark already.
+        notifyParent(w, BN_CLICKED);
+        break;
+    }
+    releaseWnd(w);
+}
+
+QWidget *makeControl(Wnd *w, QWidget *parent)
+{
+    QWidget *c = nullptr;
+    HWND h = w->h;
+    QString text = QString::fromUtf8(w->text.c_str());
+    switch (w->kind) {
+    case K_STATIC: {
+        auto *l = new Ctl<QLabel>(parent);
+        l->setFocusPolicy(Qt::NoFocus);
+        DWORD t = w->style & 0x1F;
+        if (t == SS_ICON) {
+            w->icon = LoadIconA(w->inst, w->text.c_str());
+            QPixmap pm = iconPixmap(w->icon);
+            if (!pm.isNull())
+                l->setPixmap(pm);
+        } else {
+            l->setText(text);
+            l->setTextFormat(Qt::PlainText);
+            l->setAlignment((t == SS_CENTER ? Qt::AlignHCenter : t == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
+                            Qt::AlignTop);
+        }
+        c = l;
+        break;
+    }
+    case K_EDIT: {
+        auto *e = new Ctl<QLineEdit>(parent);
+        e->setFrame((w->exStyle & WS_EX_CLIENTEDGE) || (w->style & WS_BORDER));
+        e->setText(text);
+        e->setFocusPolicy(Qt::ClickFocus);
+        QObject::connect(e, &QLineEdit::textChanged, e, [h] {
+            QtEntry guard;
+            Wnd *w = wndOf(h);
+            if (w && !w->quietText)
+                notifyParent(w, EN_CHANGE);
+        });
+        c = e;
+        break;
+    }
+    case K_BUTTON: {
+        QAbstractButton *b = nullptr;
+        switch (btnType(w)) {
+        case BS_AUTORADIOBUTTON:
+        case BS_RADIOBUTTON: {
+            auto *r = new FixedRadio(parent);
+            r->setAutoExclusive(false);   // groups are the layer's
+            b = r;
+            break;
+        }
+        case BS_AUTOCHECKBOX:
+        case BS_CHECKBOX: {
+            auto *k = new FixedCheck(parent);
+            k->fixed = btnType(w) == BS_CHECKBOX;
+            b = k;
+            break;
+        }
+        case BS_GROUPBOX: {
+            auto *g = new Ctl<QGroupBox>(parent);
+            g->setTitle(text);
+            g->setFocusPolicy(Qt::NoFocus);
+            c = g;
+            break;
+        }
+        default: {
+            auto *p = new Ctl<QPushButton>(parent);
+            p->setAutoDefault(false);
+            p->setDefault(btnType(w) == BS_DEFPUSHBUTTON);
+            b = p;
+            break;
+        }
+        }
+        if (b) {
+            b->setText(text);
+            b->setFocusPolicy(Qt::ClickFocus);
+            QObject::connect(b, &QAbstractButton::clicked, b, [h] { clicked(h); });
+            c = b;
+        }
+        break;
+    }
+    case K_SCROLLBAR:
+        c = makeScrollBar(w, parent);
+        break;
+    case K_CLASS:
+        break;
+    }
+    c->setProperty("zkHwnd", QVariant((qulonglong)(uintptr_t)h));
+    return c;
+}
+
+void controlSetText(Wnd *w, const std::string &s)
+{
+    QString t = QString::fromUtf8(s.c_str());
+    QWidget *c = w->widget;
+    if (!c)
+        return;
+    if (auto *e = qobject_cast<QLineEdit *>(c))
+        e->setText(t);
+    else if (auto *b = qobject_cast<QAbstractButton *>(c))
+        b->setText(t);
+    else if (auto *g = qobject_cast<QGroupBox *>(c))
+        g->setTitle(t);
+    else if (auto *l = qobject_cast<QLabel *>(c)) {
+        if ((w->style & 0x1F) != SS_ICON)
+            l->setText(t);
+    }
+}
+
+std::string controlText(Wnd *w)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(w->widget.data()))
+        return e->text().toStdString();
+    return w->text;
+}
+
+void applyFont(Wnd *w)
+{
+    if (w->widget && w->kind != K_CLASS)
+        w->widget->setFont(fontOf(w->font));
+}
+
+LRESULT staticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    Wnd *w = wndOf(h);
+    if (!w)
+        return 0;
+    switch (msg) {
+    case STM_SETICON: {
+        HICON old = w->icon;
+        w->icon = (HICON)wp;
+        if (auto *l = qobject_cast<QLabel *>(w->widget.data()))
+            l->setPixmap(iconPixmap(w->icon));
+        return (LRESULT)old;
+    }
+    case STM_GETICON:
+        return (LRESULT)w->icon;
+    }
+    return DefWindowProcA(h, msg, wp, lp);
+}
+
+LRESULT editProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    Wnd *w = wndOf(h);
+    if (!w)
+        return 0;
+    switch (msg) {
+    case WM_SETFOCUS:
+        notifyParent(w, EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        notifyParent(w, EN_KILLFOCUS);
+        return 0;
+    case WM_CHAR:
+        if (g_keyCtx && g_keyCtx->target == h)
+            break;         // the key event itself types the character
+        // A character sent by the program is typed at the caret.
+        if (auto *e = qobject_cast<QLineEdit *>(w->widget.data())) {
+            if (wp == VK_BACK)
+                e->backspace();
+            else if (wp >= 0x20)
+                e->insert(QString::fromUcs4((const char32_t *)&wp, 1));
+        }
+        return 0;
+    case WM_SETTEXT: {
+        auto *e = qobject_cast<QLineEdit *>(w->widget.data());
+        if (e) {
+            e->setText(QString::fromUtf8(lp ? (const char *)lp : ""));
+            return TRUE;
+        }
+        break;
+    }
+    }
+    return DefWindowProcA(h, msg, wp, lp);
+}
+
+LRESULT buttonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    Wnd *w = wndOf(h);
+    if (!w)
+        return 0;
+    QAbstractButton *b = buttonOf(w);
+    switch (msg) {
+    case BM_GETCHECK:
+        return b && b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+    case BM_SETCHECK:
+        setCheck(w, wp == BST_CHECKED);
+        return 0;
+    case BM_CLICK:
+        if (!inputAllowed(w))
+            return 0;
+        if (btnType(w) == BS_AUTOCHECKBOX)
+            setCheck(w, !(b && b->isChecked()));
+        clicked(h);
+        return 0;
+    case WM_SETFOCUS:
+        // An automatic radio button reached from the keyboard selects itself.
+        if (btnType(w) == BS_AUTORADIOBUTTON && !g_mouseFocus && b && !b->isChecked())
+            autoRadioClick(w);
+        return 0;
+    }
+    return DefWindowProcA(h, msg, wp, lp);
+}
+
+BOOL CheckRadioButton(HWND dlg, int first, int last, int check)
+{
+    if (!wndOf(dlg))
+        return FALSE;
+    for (int id = first; id <= last; id++)
+        if (HWND c = GetDlgItem(dlg, id))
+            SendMessageA(c, BM_SETCHECK, id == check ? BST_CHECKED : BST_UNCHECKED, 0);
+    return TRUE;
+}
+
+BOOL CheckDlgButton(HWND dlg, int id, UINT check)
+{
+    HWND c = GetDlgItem(dlg, id);
+    if (!c)
+        return FALSE;
+    SendMessageA(c, BM_SETCHECK, check, 0);
+    return TRUE;
+}
+
+UINT IsDlgButtonChecked(HWND dlg, int id)
+{
+    HWND c = GetDlgItem(dlg, id);
+    return c ? (UINT)SendMessageA(c, BM_GETCHECK, 0, 0) : 0;
+}
+
+LRESULT SendDlgItemMessageA(HWND dlg, int id, UINT msg, WPARAM wp, LPARAM lp)
+{
+    HWND c = GetDlgItem(dlg, id);
+    return c ? SendMessageA(c, msg, wp, lp) : 0;
+}
+
+BOOL SetDlgItemTextA(HWND dlg, int id, LPCSTR text)
+{
+    HWND c = GetDlgItem(dlg, id);
+    return c ? SetWindowTextA(c, text) : FALSE;
+}
+
+UINT GetDlgItemTextA(HWND dlg, int id, LPSTR buf, int max)
+{
+    HWND c = GetDlgItem(dlg, id);
+    if (!c) {
+        if (buf && max > 0)
+            buf[0] = 0;
+        return 0;
+    }
+    return (UINT)GetWindowTextA(c, buf, max);
+}

@@ -1,0 +1,269 @@
+// Keyboard focus and keys: the layer keeps its own focused window, sends the focus
+// messages itself and routes every key through the window procedures first.
+#include "platform/qt/layer.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+HWND g_focus = nullptr;
+HWND g_active = nullptr;
+KeyCtx *g_keyCtx = nullptr;
+bool g_mouseFocus = false;
+static const QEvent *g_delivering = nullptr;   // a key handed on to its Qt widget
+
+static bool isInside(Wnd *w, Wnd *root)
+{
+    for (; w; w = w->child ? wndOf(w->parent) : nullptr)
+        if (w == root)
+            return true;
+    return false;
+}
+
+void dropFocusOf(Wnd *w)
+{
+    Wnd *f = wndOf(g_focus);
+    if (!f || !isInside(f, w))
+        return;
+    g_focus = nullptr;
+    sendTo(f, WM_KILLFOCUS, 0, 0);
+}
+
+HWND SetFocus(HWND h)
+{
+    Wnd *prev = wndOf(g_focus);
+    HWND prevH = prev ? prev->h : nullptr;
+    Wnd *w = nullptr;
+    if (h) {
+        w = wndOf(h);
+        if (!w || !w->widget)
+            return nullptr;
+    }
+    if (w == prev) {
+        if (w && w->widget && !w->widget->hasFocus())
+            w->widget->setFocus(Qt::OtherFocusReason);
+        return prevH;
+    }
+    // The old window hears of its loss before this call returns, active window or not.
+    g_focus = nullptr;
+    if (prev)
+        sendTo(prev, WM_KILLFOCUS, (WPARAM)h, 0);
+    if (w && w->dead)
+        return prevH;
+    g_focus = h;
+    if (w) {
+        if (Wnd *top = topLevelOf(w))
+            top->lastFocus = h;
+        w->widget->setFocus(Qt::OtherFocusReason);
+        sendTo(w, WM_SETFOCUS, (WPARAM)prevH, 0);
+    } else if (prev) {
+        // No focus: the top-level keeps Qt's focus on its client, so no control gets keys.
+        Wnd *top = topLevelOf(prev);
+        if (top && !top->dead && top->widget)
+            top->widget->setFocus(Qt::OtherFocusReason);
+    }
+    return prevH;
+}
+
+HWND GetFocus() { return wndOf(g_focus) ? g_focus : nullptr; }
+
+void focusTo(HWND h, bool byMouse)
+{
+    bool old = g_mouseFocus;
+    g_mouseFocus = byMouse;
+    SetFocus(h);
+    g_mouseFocus = old;
+}
+
+SHORT GetKeyState(int vk)
+{
+    Qt::KeyboardModifiers m = g_keyCtx ? g_keyCtx->mods
+                                       : (QGuiApplication::keyboardModifiers() | QGuiApplication::queryKeyboardModifiers());
+    bool down = false;
+    switch (vk) {
+    case VK_SHIFT: down = m & Qt::ShiftModifier; break;
+    case VK_CONTROL: down = m & Qt::ControlModifier; break;
+    case VK_MENU: down = m & Qt::AltModifier; break;
+    default: break;
+    }
+    return down ? (SHORT)0x8000 : 0;
+}
+
+static UINT vkOf(int key)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return (UINT)key;                      // same codes as the upper-case letters
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return (UINT)key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 0x70 + (UINT)(key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Insert: return 0x2D;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_PageUp: return 0x21;
+    case Qt::Key_PageDown: return 0x22;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Plus: return 0xBB;
+    case Qt::Key_Comma: return 0xBC;
+    case Qt::Key_Minus: return 0xBD;
+    case Qt::Key_Period: return 0xBE;
+    case Qt::Key_Slash: return 0xBF;
+    default: return 0;
+    }
+}
+
+static bool ownWidget(QObject *o)
+{
+    return o->isWidgetType() && static_cast<QWidget *>(o)->property("zkHwnd").isValid();
+}
+
+static bool keyPress(QObject *o, QKeyEvent *ke)
+{
+    if (!o->isWidgetType() || qobject_cast<QMenu *>(o) || qobject_cast<QMenuBar *>(o))
+        return false;
+    QWidget *wd = static_cast<QWidget *>(o);
+    HWND h = hwndOfWidget(wd);
+    Wnd *src = wndOf(h);
+    if (!src)
+        return false;
+    Wnd *t = wndOf(g_focus);
+    if (!t || topLevelOf(t) != topLevelOf(src))
+        t = src;
+    if (!inputAllowed(t))
+        return true;
+    Qt::KeyboardModifiers mods = ke->modifiers();
+    if (ke->key() == Qt::Key_Backtab)
+        mods |= Qt::ShiftModifier;
+    UINT vk = vkOf(ke->key());
+    bool alt = mods & Qt::AltModifier;
+    if (g_dialogKeyHook && vk && !alt && g_dialogKeyHook(t->h, vk, mods & Qt::ShiftModifier))
+        return true;
+
+    KeyCtx ctx;
+    ctx.target = t->h;
+    ctx.mods = mods;
+    KeyCtx *outer = g_keyCtx;
+    g_keyCtx = &ctx;
+    QPointer<QObject> alive(o);
+    holdWnd(t);
+    LPARAM lp = 1 | (alt ? (1 << 29) : 0) | (ke->isAutoRepeat() ? (1 << 30) : 0);
+    sendTo(t, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, lp);
+    QString text = ke->text();
+    if (ke->key() == Qt::Key_Backtab)
+        text = QStringLiteral("\t");
+    if (ke->key() == Qt::Key_Delete)
+        text.clear();
+    if (!alt && !text.isEmpty() && !t->dead) {
+        ctx.hasChar = true;
+        char32_t c = text.toUcs4().value(0);
+        sendTo(t, WM_CHAR, (WPARAM)c, lp);
+    }
+    g_keyCtx = outer;
+    bool pass = ctx.downReached && (!ctx.hasChar || ctx.charReached) && !t->dead;
+    releaseWnd(t);
+    // Only a key that reached the built-in procedure reaches the Qt widget.
+    if (pass && alive && hwndOfWidget(wd)) {
+        const QEvent *was = g_delivering;
+        g_delivering = ke;
+        QCoreApplication::sendEvent(o, ke);
+        g_delivering = was;
+    }
+    return true;
+}
+
+static void focusIn(QObject *o, QFocusEvent *fe)
+{
+    if (!ownWidget(o))
+        return;
+    HWND h = hwndOfWidget(static_cast<QWidget *>(o));
+    Wnd *w = wndOf(h);
+    if (!w)
+        return;
+    if (fe->reason() == Qt::MouseFocusReason) {
+        if (h != g_focus && inputAllowed(w))
+            focusTo(h, true);
+        return;
+    }
+    if (fe->reason() == Qt::ActiveWindowFocusReason) {
+        // Qt restores the focus it remembers; the layer's own choice wins.
+        Wnd *f = wndOf(g_focus);
+        Wnd *top = topLevelOf(w);
+        QWidget *want = f && topLevelOf(f) == top ? f->widget.data() : (top ? top->widget.data() : nullptr);
+        if (want && want != o) {
+            QPointer<QWidget> p(want);
+            QMetaObject::invokeMethod(qApp, [p] { if (p) p->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+        }
+    }
+}
+
+class LayerFilter : public QObject {
+public:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            if (e == g_delivering)
+                return false;
+            {
+                QtEntry guard;
+                return keyPress(o, static_cast<QKeyEvent *>(e));
+            }
+        case QEvent::KeyRelease:
+            if (o->isWidgetType()) {
+                Wnd *w = wndOf(hwndOfWidget(static_cast<QWidget *>(o)));
+                if (w && !inputAllowed(w))
+                    return true;
+            }
+            return false;
+        case QEvent::FocusIn: {
+            QtEntry guard;
+            focusIn(o, static_cast<QFocusEvent *>(e));
+            return false;
+        }
+        case QEvent::FocusOut: {
+            // A menu opening must not take the focus from a field: swallowing these
+            // keeps the field focused, its selection and its pending edit.
+            Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
+            return ownWidget(o) && (r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason);
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            if (o->isWidgetType()) {
+                Wnd *w = wndOf(hwndOfWidget(static_cast<QWidget *>(o)));
+                if (w && !inputAllowed(w))
+                    return true;     // a disabled window takes no input, but keeps its look
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+};
+
+void installLayerFilter()
+{
+    static QPointer<QObject> filter;
+    if (filter || !QCoreApplication::instance())
+        return;
+    filter = new LayerFilter;
+    filter->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
+}

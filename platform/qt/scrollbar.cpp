@@ -1,0 +1,143 @@
+// The SCROLLBAR control: the parent hears every user request as WM_HSCROLL/WM_VSCROLL
+// and moves the bar itself with SetScrollInfo, as on the desktop.
+#include "platform/qt/layer.h"
+
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#define SBS_VERT 0x0001L
+
+class Bar : public QScrollBar {
+public:
+    HWND h;
+    Bar(HWND hw, Qt::Orientation o, QWidget *parent) : QScrollBar(o, parent), h(hw) {}
+
+protected:
+    bool event(QEvent *e) override
+    {
+        QtEntry guard;
+        return QScrollBar::event(e);
+    }
+    bool focusNextPrevChild(bool) override { return false; }
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *) override {}
+};
+
+static void request(HWND h, int code, int pos)
+{
+    QtEntry guard;
+    Wnd *w = wndOf(h);
+    Wnd *p = w ? wndOf(w->parent) : nullptr;
+    if (!p || !inputAllowed(w))
+        return;
+    UINT msg = (w->style & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
+    sendTo(p, msg, MAKEWPARAM(code, (code == SB_THUMBPOSITION || code == SB_THUMBTRACK) ? pos : 0), (LPARAM)h);
+}
+
+void Bar::mouseReleaseEvent(QMouseEvent *e)
+{
+    bool wasDown = isSliderDown();
+    QScrollBar::mouseReleaseEvent(e);
+    if (!wasDown && e->button() == Qt::LeftButton)
+        request(h, SB_ENDSCROLL, 0);
+}
+
+QWidget *makeScrollBar(Wnd *w, QWidget *parent)
+{
+    HWND h = w->h;
+    auto *b = new Bar(h, (w->style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setRange(w->sMin, w->sMax);
+    b->setValue(w->sPos);
+    QObject::connect(b, &QAbstractSlider::actionTriggered, b, [b, h](int action) {
+        Wnd *w = wndOf(h);
+        if (!w)
+            return;
+        int code = -1;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: code = SB_LINELEFT; break;
+        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINERIGHT; break;
+        case QAbstractSlider::SliderPageStepSub: code = SB_PAGELEFT; break;
+        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGERIGHT; break;
+        case QAbstractSlider::SliderToMinimum: code = SB_LEFT; break;
+        case QAbstractSlider::SliderToMaximum: code = SB_RIGHT; break;
+        case QAbstractSlider::SliderMove:
+            if (b->isSliderDown()) {
+                w->sTrack = b->sliderPosition();
+                request(h, SB_THUMBTRACK, w->sTrack);
+                return;          // the thumb follows the mouse while dragged
+            }
+            // the wheel: one line per notch direction
+            code = b->sliderPosition() < w->sPos ? SB_LINELEFT : SB_LINERIGHT;
+            break;
+        default: return;
+        }
+        // The bar stays where it is until the parent moves it.
+        b->setSliderPosition(w->sPos);
+        request(h, code, 0);
+    });
+    QObject::connect(b, &QAbstractSlider::sliderReleased, b, [b, h] {
+        Wnd *w = wndOf(h);
+        if (!w)
+            return;
+        int pos = b->sliderPosition();
+        {
+            QSignalBlocker block(b);
+            b->setSliderPosition(w->sPos);
+        }
+        request(h, SB_THUMBPOSITION, pos);
+        request(h, SB_ENDSCROLL, 0);
+    });
+    return b;
+}
+
+LRESULT scrollProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcA(h, msg, wp, lp); }
+
+static int maxPos(Wnd *w)
+{
+    int m = w->sMax - qMax((int)w->sPage - 1, 0);
+    return qMax(m, w->sMin);
+}
+
+int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO *si, BOOL redraw)
+{
+    Wnd *w = wndOf(hwnd);
+    if (!w || !si || bar != SB_CTL || w->kind != K_SCROLLBAR)
+        return 0;
+    if (si->fMask & SIF_RANGE) {
+        w->sMin = si->nMin;
+        w->sMax = qMax(si->nMax, si->nMin);
+    }
+    if (si->fMask & SIF_PAGE)
+        w->sPage = qMin(si->nPage, (UINT)(w->sMax - w->sMin + 1));
+    if (si->fMask & SIF_POS)
+        w->sPos = si->nPos;
+    w->sPos = qBound(w->sMin, w->sPos, maxPos(w));
+    if (auto *b = qobject_cast<QScrollBar *>(w->widget.data())) {
+        QSignalBlocker block(b);
+        b->setRange(w->sMin, maxPos(w));
+        b->setPageStep(qMax((int)w->sPage, 1));
+        b->setSingleStep(1);
+        b->setValue(w->sPos);
+        b->setSliderPosition(w->sPos);
+    }
+    return w->sPos;
+}
+
+BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO *si)
+{
+    Wnd *w = wndOf(hwnd);
+    if (!w || !si || bar != SB_CTL || w->kind != K_SCROLLBAR)
+        return FALSE;
+    if (si->fMask & SIF_RANGE) {
+        si->nMin = w->sMin;
+        si->nMax = w->sMax;
+    }
+    if (si->fMask & SIF_PAGE)
+        si->nPage = w->sPage;
+    if (si->fMask & SIF_POS)
+        si->nPos = w->sPos;
+    if (si->fMask & SIF_TRACKPOS)
+        si->nTrackPos = w->sTrack;
+    return TRUE;
+}
