@@ -1,0 +1,81 @@
+// One full composition of the largest figure (10 000 base-curve steps, two envelope
+// passes of 100 x 100 steps) on a 1920 x 1080 client, against a floor that clears
+// the same buffer and runs the same tracers with no target (every point computed
+// and mapped, the line calls refused at the handle check, nothing drawn).
+#include <benchmark/benchmark.h>
+
+#include "display/scene.h"
+#include "engine/curve_state.h"
+#include "engine/generators.h"
+#include "engine/tracing.h"
+#include "platform/gdi_host.h"
+
+namespace {
+
+const int W = 1920, H = 1080;
+
+void largestFigure()
+{
+    cs = CurveState{};
+    cs.z = 100;
+    cs.n4 = 100;
+    cs.n1 = stepCount(cs.z, cs.n4);
+    cs.r0 = cs.r0_d = 400;
+    cs.e = cs.e_d = 4; // |z| * e / r0 = 1: the envelope exists
+    cs.ck1 = 1;        // mode "all": outer and inner pass
+    cs.n0 = 2;
+    cs.t0 = 30;
+    cs.t2 = 1;
+}
+
+struct Buffer {
+    HDC dc;
+    HBITMAP bmp;
+    HPEN blue, black;
+    Buffer()
+    {
+        blue = CreatePen(PS_SOLID, 0, RGB(0, 0, 255));
+        black = CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
+        bmp = CreateCompatibleBitmap(nullptr, W, H - 20);
+        dc = CreateCompatibleDC(nullptr);
+        SelectObject(dc, bmp);
+    }
+    ~Buffer()
+    {
+        DeleteObject(blue);
+        DeleteObject(black);
+        DeleteDC(dc);
+        DeleteObject(bmp);
+    }
+};
+
+void BM_Compose(benchmark::State &state)
+{
+    largestFigure();
+    Buffer b;
+    for (auto _ : state) {
+        composeScene(b.dc, b.blue, b.black, W, H);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Compose)->Unit(benchmark::kMillisecond);
+
+void BM_Floor(benchmark::State &state)
+{
+    largestFigure();
+    Buffer b;
+    for (auto _ : state) {
+        cs.x01 = W / 2;
+        cs.y01 = H / 2 - 10;
+        RECT rc = {0, 0, W, H - 20};
+        FillRect(b.dc, &rc, (HBRUSH)GetStockObject(LTGRAY_BRUSH));
+        prerote();
+        envelopePasses(nullptr, false);
+        zirk01(nullptr, false);
+        benchmark::DoNotOptimize(cs.x);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
+
+} // namespace
