@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -200,23 +201,42 @@ TEST(DxfNumbers, WrittenAsPercentFWrites)
 
 TEST(DxfNumbers, AgreeWithTheCLibraryOnRandomValues)
 {
-    // The C library's own "%f" in the "C" locale is the reference.
+    // The C library's own "%f" in the "C" locale is the reference. The values span
+    // tiny to huge magnitudes, values just beside a rounding boundary and exact ties
+    // (odd multiples of 1/128 have a last decimal 5 in the seventh place).
     std::mt19937_64 rng(7);
-    std::uniform_real_distribution<double> mag(-6, 5.2);
-    std::string got, want;
-    char tmp[64];
-    cs = CurveState{};
-    got = captured([&] {
-        for (int i = 0; i < 20000; i++) {
-            double v = std::pow(10.0, mag(rng)) * ((rng() & 1) ? 1 : -1);
-            if (i % 7 == 0)
-                v = std::round(v * 1e6) / 1e6 + ((rng() & 1) ? 5e-7 : -5e-7); // near a tie
-            wtext2(v, v, false);
-            std::snprintf(tmp, sizeof tmp, "%f", v);
-            want += std::string("VERTEX\n 8\n0\n 10\n") + tmp + "\n 20\n" + tmp + "\n 0\n";
+    std::uniform_real_distribution<double> mag(-9, 12);
+    std::vector<double> vs = {0x1p29, 0x1p30, 0x1p30 - 0x1p-23, 1073741824.5, 5e-7, 4.999999999999999e-7,
+                              0x1p-1074, -0x1p-1074, 0x1p-1022, 1e15 + 0.25, 9007199254740993.0, 1e300};
+    for (int i = 0; i < 80000; i++) {
+        double v;
+        switch (i % 4) {
+        case 0: v = std::pow(10.0, mag(rng)); break;
+        case 1: v = std::round(std::pow(10.0, mag(rng) / 2) * 1e6) / 1e6 + ((rng() & 1) ? 5e-7 : -5e-7); break;
+        case 2: v = (double)(rng() % 100000) + (double)(2 * (rng() % 64) + 1) / 128; break;
+        default: {
+            uint64_t b = rng() & 0x7FFFFFFFFFFFFFFFull;
+            std::memcpy(&v, &b, sizeof v);
+            if (!std::isfinite(v))
+                v = 1;
         }
+        }
+        vs.push_back((rng() & 1) ? v : -v);
+    }
+    std::string want;
+    std::vector<char> tmp(400);
+    for (double v : vs) {
+        std::snprintf(tmp.data(), tmp.size(), "%f", v);
+        want += std::string("VERTEX\n 8\n0\n 10\n") + tmp.data() + "\n 20\n" + tmp.data() + "\n 0\n";
+    }
+    cs = CurveState{};
+    std::string got = captured([&] {
+        for (double v : vs)
+            wtext2(v, v, false);
     });
-    EXPECT_TRUE(got == want);
+    ASSERT_EQ(got.size(), want.size());
+    size_t at = std::mismatch(got.begin(), got.end(), want.begin()).first - got.begin();
+    EXPECT_EQ(at, got.size()) << "first difference near: " << got.substr(at > 40 ? at - 40 : 0, 80);
 }
 
 TEST(DxfFile, DefaultsPieceByPiece)

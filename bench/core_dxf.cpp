@@ -1,0 +1,90 @@
+// The largest drawing (z 100, n 100, mode "all", R 10000, e 100: 30 000 vertices)
+// written to /dev/null, against a floor that only formats the same 60 000 numbers
+// into memory and writes them at once.
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <vector>
+
+#include "engine/curve_state.h"
+#include "engine/generators.h"
+#include "export/dxf.h"
+#include "export/outfile.h"
+#include "platform/files.h"
+
+namespace {
+
+void largest()
+{
+    cs = CurveState{};
+    cs.r0_d = 10000;
+    cs.e_d = 100;
+    cs.z = 100;
+    cs.n4 = 100;
+    cs.n1 = 10000;
+    cs.ck1 = 1;
+    cs.n0 = 2;
+    cs.t0 = 0;
+}
+
+void BM_DxfLargest(benchmark::State &state)
+{
+    largest();
+    hFile = CreateFileA("/dev/null", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    for (auto _ : state) {
+        int rc = writef();
+        benchmark::DoNotOptimize(rc);
+    }
+    CloseHandle(hFile);
+    hFile = INVALID_HANDLE_VALUE;
+}
+BENCHMARK(BM_DxfLargest)->Unit(benchmark::kMillisecond);
+
+// The coordinates of the largest drawing, computed as the tracers compute them
+// (mode "all", t0 0: the envelopes stay, the base curve sits on the pivot (e, 0)).
+std::vector<double> largestNumbers()
+{
+    largest();
+    cs.r0 = cs.r0_d;
+    cs.e = cs.e_d;
+    std::vector<double> v;
+    int segs = 100;
+    for (int ck1 : {1, 0}) {
+        for (int i = 0; i < segs; i++) {
+            int s = ck1 == 0 ? 1 - 2 * (i % 2) : 2 * (i % 2) - 1;
+            for (int j = 1; j <= cs.n4; j++) {
+                Rote2(((i + (double)j / cs.n4) / (cs.z + cs.z) + 1 / (cs.z * 4)) * 6.2831853, s);
+                v.push_back(cs.x);
+                v.push_back(cs.y);
+            }
+        }
+    }
+    for (int i = 1; i <= cs.n1; i++) {
+        Rote1(((cs.z * 6.2831853) / cs.n1) * i);
+        move1(cs.e, 0);
+        v.push_back(cs.x);
+        v.push_back(cs.y);
+    }
+    return v;
+}
+
+void BM_DxfFloor(benchmark::State &state)
+{
+    std::vector<double> nums = largestNumbers();
+    std::vector<char> buf(nums.size() * 32);
+    HANDLE h = CreateFileA("/dev/null", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    for (auto _ : state) {
+        char *p = buf.data(), *end = buf.data() + buf.size();
+        for (double d : nums) {
+            p = std::to_chars(p, end, d, std::chars_format::fixed, 6).ptr;
+            *p++ = '\n';
+        }
+        DWORD done = 0;
+        WriteFile(h, buf.data(), (DWORD)(p - buf.data()), &done, nullptr);
+        benchmark::DoNotOptimize(done);
+    }
+    CloseHandle(h);
+}
+BENCHMARK(BM_DxfFloor)->Unit(benchmark::kMillisecond);
+
+} // namespace
