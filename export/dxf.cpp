@@ -199,5 +199,7 @@ int writef()
 
     flush();
     inFile = false;
-    return writeFail ? -1 : 0;
+    bool failed = writeFail;
+    writeFail = false; // the piece writers on their own start afresh
+    return failed ? -1 : 0;
 }

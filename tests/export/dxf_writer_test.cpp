@@ -381,7 +381,8 @@ TEST(DxfFile, FailedWriteIsReported)
     // The state is left as after a good write.
     EXPECT_EQ(cs.r0, 120);
     EXPECT_EQ(cs.ck1, 0);
-    // A good write afterwards succeeds again.
+    // Good writes afterwards succeed again, piece by piece and whole.
+    EXPECT_EQ(captured([] { wtext3(); }), "SEQEND\n 0\n");
     std::string f = file();
     EXPECT_EQ(lastRc, 0);
     EXPECT_EQ(f.substr(f.size() - 3), "EOF");
