@@ -633,7 +633,6 @@ BOOL ShowWindow(HWND h, int cmd)
             w->minimized = false;
             sendSize(w);
         }
-        v->raise();
         // Without a window manager nothing activates a shown window.
         v->activateWindow();
         activateTop(w);
