@@ -252,10 +252,8 @@ INT_PTR DialogBoxParamA(HINSTANCE inst, LPCSTR templ, HWND owner, DLGPROC proc, 
         if (frame)
             frame->setWindowModality(Qt::ApplicationModal);
         ShowWindow(dlg, SW_SHOW);
-        if (frame) {
-            frame->raise();
+        if (frame)
             frame->activateWindow();
-        }
         QEventLoop loop;
         info.loop = &loop;
         enterModal();

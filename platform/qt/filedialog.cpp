@@ -119,7 +119,12 @@ BOOL GetSaveFileNameA(OPENFILENAMEA *ofn)
     ofn->nFileOffset = (WORD)nameAt;
     ofn->nFileExtension = (WORD)extAt;
     if (!names.isEmpty()) {
-        int sel = (int)names.indexOf(fd.selectedNameFilter());
+        // With the details hidden the dialog names the filter by its shown text.
+        QString selected = fd.selectedNameFilter();
+        int sel = -1;
+        for (int i = 0; i < (int)filters.size() && sel < 0; ++i)
+            if (selected == names[i] || selected == filters[i].shown.simplified())
+                sel = i;
         ofn->nFilterIndex = (DWORD)(sel >= 0 ? sel + 1 : index);
     }
     if (ofn->lpstrFileTitle && ofn->nMaxFileTitle > 0) {

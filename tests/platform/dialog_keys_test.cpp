@@ -1,0 +1,161 @@
+// The keyboard of dialog boxes, driven with real key events on the focused control.
+#include "dialog_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+using namespace dlgtest;
+
+namespace {
+
+HWND g_dlgWnd = nullptr;
+std::vector<int> g_cmds;
+
+INT_PTR keysProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        g_dlgWnd = h;
+        CheckRadioButton(h, 20, 22, 21);
+        return TRUE;
+    case WM_COMMAND:
+        if (HIWORD(wp) == BN_CLICKED)
+            g_cmds.push_back(LOWORD(wp));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// Opens `templ`, runs `body` inside it and closes it.
+void withDialog(const char *templ, const std::function<void()> &body)
+{
+    g_cmds.clear();
+    g_dlgWnd = nullptr;
+    HWND owner = makeOwner();
+    whileModal([&] {
+        waitFor([] { return frameOf(g_dlgWnd) && frameOf(g_dlgWnd)->isVisible(); });
+        body();
+        EndDialog(g_dlgWnd, 0);
+    });
+    DialogBoxParamA(module(), templ, owner, keysProc, 0);
+    DestroyWindow(owner);
+}
+
+int focusedId() { return GetDlgCtrlID(GetFocus()); }
+
+} // namespace
+
+// Tab visits the tab stops in template order, entering the radio group at its
+// checked button and skipping the disabled button; Shift+Tab goes back.
+TEST(DialogKeys, TabOrder)
+{
+    withDialog("KEYS", [] {
+        EXPECT_EQ(focusedId(), 10);
+        std::vector<int> forward, backward;
+        for (int i = 0; i < 6; ++i) {
+            key(Qt::Key_Tab);
+            forward.push_back(focusedId());
+        }
+        for (int i = 0; i < 6; ++i) {
+            key(Qt::Key_Tab, Qt::ShiftModifier);
+            backward.push_back(focusedId());
+        }
+        EXPECT_EQ(forward, (std::vector<int>{11, 21, 12, 1, 10, 11}));
+        EXPECT_EQ(backward, (std::vector<int>{10, 1, 12, 21, 11, 10}));
+        // An X11 Shift+Tab arrives as Backtab.
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(focusedId(), 1);
+        EXPECT_TRUE(g_cmds.empty());
+    });
+}
+
+TEST(DialogKeys, TabIntoEditSelectsItsText)
+{
+    withDialog("KEYS", [] {
+        SetDlgItemTextA(g_dlgWnd, 11, "123");
+        key(Qt::Key_Tab);
+        ASSERT_EQ(focusedId(), 11);
+        QLineEdit *le = qobject_cast<QLineEdit *>(widgetOf(GetDlgItem(g_dlgWnd, 11)));
+        if (!le)
+            le = widgetOf(GetDlgItem(g_dlgWnd, 11))->findChild<QLineEdit *>();
+        ASSERT_NE(le, nullptr);
+        EXPECT_EQ(le->selectedText(), QStringLiteral("123"));
+    });
+}
+
+// The arrows move within the radio group, wrapping, and the button reached
+// checks itself; in an edit field they stay with the field.
+TEST(DialogKeys, ArrowsWithinRadioGroup)
+{
+    withDialog("KEYS", [] {
+        SetFocus(GetDlgItem(g_dlgWnd, 21));
+        struct Step {
+            Qt::Key key;
+            int focus;
+        };
+        const Step steps[] = {{Qt::Key_Right, 22}, {Qt::Key_Down, 20}, {Qt::Key_Left, 22},
+                              {Qt::Key_Up, 21}, {Qt::Key_Up, 20}};
+        for (const Step &s : steps) {
+            key(s.key);
+            EXPECT_EQ(focusedId(), s.focus);
+            for (int id = 20; id <= 22; ++id)
+                EXPECT_EQ(IsDlgButtonChecked(g_dlgWnd, id), id == s.focus ? 1u : 0u) << "button " << id;
+        }
+        // Tab now enters the group at the button checked last.
+        SetFocus(GetDlgItem(g_dlgWnd, 11));
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focusedId(), 20);
+
+        SetFocus(GetDlgItem(g_dlgWnd, 11));
+        key(Qt::Key_Right);
+        key(Qt::Key_Left);
+        EXPECT_EQ(focusedId(), 11);
+        EXPECT_EQ(IsDlgButtonChecked(g_dlgWnd, 20), 1u);
+    });
+}
+
+// Enter: the focused push button's command, else the default button's (here a
+// zero-size one with identifier 1), else IDOK; Escape: IDCANCEL.
+TEST(DialogKeys, EnterAndEscape)
+{
+    withDialog("KEYS", [] {
+        SetFocus(GetDlgItem(g_dlgWnd, 12));
+        key(Qt::Key_Return);
+        SetFocus(GetDlgItem(g_dlgWnd, 11));
+        key(Qt::Key_Return);
+        SetFocus(GetDlgItem(g_dlgWnd, 21));
+        key(Qt::Key_Enter, Qt::KeypadModifier);
+        SetFocus(GetDlgItem(g_dlgWnd, 11));
+        key(Qt::Key_Escape);
+        EXPECT_EQ(g_cmds, (std::vector<int>{12, 1, 1, 2}));
+        EXPECT_TRUE(IsWindow(g_dlgWnd));   // the procedure decides; nothing ends by itself
+    });
+    withDialog("NODEF", [] {
+        SetFocus(GetDlgItem(g_dlgWnd, 30));
+        key(Qt::Key_Return);
+        SetFocus(GetDlgItem(g_dlgWnd, 31));
+        key(Qt::Key_Return);
+        EXPECT_EQ(g_cmds, (std::vector<int>{1, 31}));
+    });
+}
+
+// Keys outside any dialog are left alone.
+TEST(DialogKeys, OwnerKeysUntouched)
+{
+    HWND edit = nullptr;
+    HWND owner = makeOwner(&edit);
+    g_dlgWnd = nullptr;
+    g_cmds.clear();
+    whileModal([] { EndDialog(g_dlgWnd, 0); });
+    DialogBoxParamA(module(), "KEYS", owner, keysProc, 0);
+    SetFocus(edit);
+    g_owner.commands.clear();
+    key(Qt::Key_Return);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(GetFocus(), edit);
+    for (auto &c : g_owner.commands)
+        EXPECT_NE(c.first, IDCANCEL);
+    EXPECT_TRUE(g_cmds.empty());
+    DestroyWindow(owner);
+}
