@@ -145,15 +145,19 @@ static bool keyPress(QObject *o, QKeyEvent *ke)
     Wnd *t = wndOf(g_focus);
     if (!t || topLevelOf(t) != topLevelOf(src))
         t = src;
-    if (!inputAllowed(t))
+    if (!inputAllowed(t)) {
+        ke->accept();
         return true;
+    }
     Qt::KeyboardModifiers mods = ke->modifiers();
     if (ke->key() == Qt::Key_Backtab)
         mods |= Qt::ShiftModifier;
     UINT vk = vkOf(ke->key());
     bool alt = mods & Qt::AltModifier;
-    if (g_dialogKeyHook && vk && !alt && g_dialogKeyHook(t->h, vk, mods & Qt::ShiftModifier))
+    if (g_dialogKeyHook && vk && !alt && g_dialogKeyHook(t->h, vk, mods & Qt::ShiftModifier)) {
+        ke->accept();
         return true;
+    }
 
     KeyCtx ctx;
     ctx.target = t->h;
@@ -184,6 +188,7 @@ static bool keyPress(QObject *o, QKeyEvent *ke)
         QCoreApplication::sendEvent(o, ke);
         g_delivering = was;
     }
+    ke->accept();      // handled here: Qt must not offer it to the parents again
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,23 @@ inline LRESULT testProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     if (g_hook && g_hook(h, msg, wp, lp, &r))
         return r;
     return DefWindowProcA(h, msg, wp, lp);
+}
+
+// Subclasses a control so that its messages are recorded (and hooked) too; every
+// message then goes on to the procedure it had.
+inline std::map<HWND, WNDPROC> g_oldProcs;
+inline LRESULT recordProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    g_log.push_back({h, msg, wp, lp});
+    LRESULT r = 0;
+    if (g_hook && g_hook(h, msg, wp, lp, &r))
+        return r;
+    return CallWindowProcA(g_oldProcs[h], h, msg, wp, lp);
+}
+inline HWND record(HWND ctl)
+{
+    g_oldProcs[ctl] = (WNDPROC)SetWindowLongA(ctl, GWL_WNDPROC, (LONG_PTR)recordProc);
+    return ctl;
 }
 
 inline int count(UINT msg, HWND h = nullptr)
