@@ -1,7 +1,13 @@
 // Output files and memory blocks.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cerrno>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/time.h>
+#include <thread>
+#include <vector>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
@@ -112,6 +118,58 @@ TEST(Files, FullDeviceIsReported)
     EXPECT_EQ(n, 0u);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_DISK_FULL);
     EXPECT_TRUE(CloseHandle(h));
+}
+
+void onAlarm(int) {}
+
+// Writes into a slow pipe while a timer keeps interrupting: the write comes back
+// short or with EINTR many times, and every byte must still arrive, in order.
+TEST(Files, InterruptedAndShortWritesAreCompleted)
+{
+    std::string fifo = tmp("fifo");
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<unsigned char> data(4 << 20);
+    for (size_t i = 0; i < data.size(); i++)
+        data[i] = (unsigned char)(i * 2654435761u >> 13);
+
+    sigset_t alarm;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    pthread_sigmask(SIG_BLOCK, &alarm, nullptr); // the reader never sees the signal
+    std::vector<unsigned char> got;
+    std::thread reader([&] {
+        int fd = open(fifo.c_str(), O_RDONLY);
+        unsigned char buf[4096];
+        for (;;) {
+            ssize_t k = read(fd, buf, sizeof buf);
+            if (k < 0 && errno == EINTR)
+                continue;
+            if (k <= 0)
+                break;
+            got.insert(got.end(), buf, buf + k);
+        }
+        close(fd);
+    });
+    pthread_sigmask(SIG_UNBLOCK, &alarm, nullptr);
+    struct sigaction sa = {}, old = {};
+    sa.sa_handler = onAlarm; // no SA_RESTART: the write is interrupted
+    sigaction(SIGALRM, &sa, &old);
+    itimerval every = {{0, 200}, {0, 200}}, off = {};
+    setitimer(ITIMER_REAL, &every, nullptr);
+
+    HANDLE h = CreateFileA(fifo.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    BOOL ok = WriteFile(h, data.data(), (DWORD)data.size(), &n, nullptr);
+    setitimer(ITIMER_REAL, &off, nullptr);
+    sigaction(SIGALRM, &old, nullptr);
+    CloseHandle(h);
+    reader.join();
+    unlink(fifo.c_str());
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(n, data.size());
+    EXPECT_TRUE(got == data);
 }
 
 TEST(Files, BadHandles)
