@@ -29,7 +29,7 @@ uint32_t le(const std::vector<unsigned char> &d, size_t o, int n)
 }
 
 // Writes a W x H buffer, grey with its top row blue, and returns the file.
-std::vector<unsigned char> writeBuffer(int W, int H, int *result, const char *name = "out.bmp")
+std::vector<unsigned char> writeBuffer(int W, int H, int *result, const char *name)
 {
     HBITMAP bmp = CreateCompatibleBitmap(nullptr, W, H);
     HDC dc = CreateCompatibleDC(nullptr);
@@ -57,7 +57,7 @@ TEST(BmpWriter, LayoutAndRowPadding)
     } cases[] = {{4, 3, 12}, {5, 3, 16}, {6, 3, 20}, {7, 3, 24}, {5, 1, 16}, {1, 2, 4}, {500, 440, 1500}};
     for (const Case &c : cases) {
         int r = -2;
-        std::vector<unsigned char> d = writeBuffer(c.W, c.H, &r);
+        std::vector<unsigned char> d = writeBuffer(c.W, c.H, &r, "layout.bmp");
         ASSERT_EQ(r, 0);
         size_t T = (size_t)c.S * c.H + 54;
         ASSERT_EQ(d.size(), T) << "W " << c.W;
@@ -96,7 +96,7 @@ TEST(BmpWriter, LayoutAndRowPadding)
 TEST(BmpWriter, FiveByTwentyOneClient)
 {
     int r = -2;
-    std::vector<unsigned char> d = writeBuffer(5, 21 - 20, &r);
+    std::vector<unsigned char> d = writeBuffer(5, 21 - 20, &r, "client5x21.bmp");
     EXPECT_EQ(r, 0);
     EXPECT_EQ(d.size(), 70u);
     EXPECT_EQ(le(d, 2, 4), 70u);
