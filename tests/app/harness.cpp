@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -100,8 +101,18 @@ void type(HWND field, const QString &s)
     ASSERT_EQ(GetFocus(), field);
     QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(w, Qt::Key_Backspace);
-    if (!s.isEmpty())
+    // Latin-1 text arrives as key presses; anything else as an input method's
+    // committed text, the way Japanese reaches a field.
+    bool latin1 = true;
+    for (QChar c : s)
+        latin1 = latin1 && c.unicode() < 0x80;
+    if (latin1 && !s.isEmpty()) {
         QTest::keyClicks(w, s);
+    } else if (!s.isEmpty()) {
+        QInputMethodEvent ev;
+        ev.setCommitString(s);
+        QApplication::sendEvent(w, &ev);
+    }
 }
 
 QAction *menuAction(HWND hwnd, UINT id)
@@ -112,11 +123,14 @@ QAction *menuAction(HWND hwnd, UINT id)
         if (zirkMenu.items[i].id == id && !(zirkMenu.items[i].flags & MF_POPUP))
             label = zirkMenu.items[i].text;
     QWidget *f = frameOf(hwnd);
-    if (!f || !label)
+    QMenuBar *bar = f ? f->findChild<QMenuBar *>() : nullptr;
+    if (!bar || !label)
         return nullptr;
-    for (QAction *a : f->findChildren<QAction *>())
-        if (a->text() == QString::fromUtf8(label))
-            return a;
+    for (QAction *top : bar->actions())
+        if (top->menu())
+            for (QAction *a : top->menu()->actions())
+                if (a->text() == QString::fromUtf8(label))
+                    return a;
     return nullptr;
 }
 

@@ -43,20 +43,37 @@ TEST(Resize, FigureAndBufferFollowTheWindow)
     });
 }
 
+// Sizes the window so that its client area is `h` pixels high.
+static int clientHeightTo(HWND hwnd, int h)
+{
+    RECT wr = {}, cr = {};
+    GetWindowRect(hwnd, &wr);
+    int outer = 500;
+    for (int i = 0; i < 4; i++) {
+        MoveWindow(hwnd, wr.left, wr.top, 500, outer, TRUE);
+        settle(10);
+        GetClientRect(hwnd, &cr);
+        if (cr.bottom == h)
+            break;
+        outer += h - cr.bottom;
+    }
+    paintNow(hwnd);
+    return cr.bottom;
+}
+
 TEST(Resize, ClientHeight400GivesTheUserScale)
 {
     runZirkora([](HWND hwnd) {
-        RECT wr = {}, cr = {};
-        GetWindowRect(hwnd, &wr);
-        GetClientRect(hwnd, &cr);
-        int frameH = (wr.bottom - wr.top) - cr.bottom;
-        resizeTo(hwnd, 500, 400 + frameH);
-        GetClientRect(hwnd, &cr);
-        ASSERT_EQ(cr.bottom, 400);
+        ASSERT_EQ(clientHeightTo(hwnd, 400), 400);
         EXPECT_DOUBLE_EQ(cs.r0, 120);
         EXPECT_DOUBLE_EQ(cs.e, 20);
-        resizeTo(hwnd, 500, 440 + frameH);
+        ASSERT_EQ(clientHeightTo(hwnd, 440), 440);
         EXPECT_DOUBLE_EQ(cs.r0, 400 / 3.0);
+        EXPECT_DOUBLE_EQ(cs.e, 400 / 3.0 / 6.0);
+        // e 50 takes the other formula.
+        type(ctl(hwnd, 5), "50");
+        key(hwnd, Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(cs.r0, 400 / (4 / 2.4 + 2));
     });
 }
 
@@ -86,12 +103,8 @@ TEST(Resize, TinyAndMinimisedWindowsAreSafe)
         GetWindowRect(hwnd, &wr);
         // Client heights at and below the toolbar strip, and none at all.
         const int heights[] = {0, 1, 20, 21, 39, 40, 41};
-        RECT cr0 = {};
-        GetClientRect(hwnd, &cr0);
-        int frameH = (wr.bottom - wr.top) - cr0.bottom;
         for (int h : heights) {
-            MoveWindow(hwnd, wr.left, wr.top, 500, frameH + h, TRUE);
-            paintNow(hwnd);
+            clientHeightTo(hwnd, h);
             // A timer tick and a paint on the tiny window.
             SendMessageA(hwnd, WM_TIMER, 1, 0);
             paintNow(hwnd);
@@ -107,7 +120,7 @@ TEST(Resize, TinyAndMinimisedWindowsAreSafe)
         paintNow(hwnd);
         EXPECT_EQ(rasterLiveBitmaps(), live);
         ShowWindow(hwnd, SW_RESTORE);
-        MoveWindow(hwnd, wr.left, wr.top, 500, 500, TRUE);
+        clientHeightTo(hwnd, 455);
         settle(50);
         paintNow(hwnd);
         RECT cr = {};
@@ -123,7 +136,6 @@ TEST(Resize, TinyAndMinimisedWindowsAreSafe)
 TEST(Resize, AutoResizeToggle)
 {
     runZirkora([](HWND hwnd) {
-        const double fitted = cs.r0;
         command(hwnd, 40005);
         EXPECT_EQ(menuState(hwnd, 40005), 0u);
         EXPECT_EQ(cs.r0, 120);
@@ -131,14 +143,13 @@ TEST(Resize, AutoResizeToggle)
         paintNow(hwnd);
         EXPECT_EQ(backBuffer(), expectedPicture(hwnd));
         // One unit per pixel whatever the size.
-        RECT wr = {};
-        GetWindowRect(hwnd, &wr);
         resizeTo(hwnd, 700, 700);
         EXPECT_EQ(cs.r0, 120);
-        resizeTo(hwnd, wr.right - wr.left, wr.bottom - wr.top);
         command(hwnd, 40005);
         EXPECT_EQ(menuState(hwnd, 40005), (UINT)MFS_CHECKED);
-        EXPECT_EQ(cs.r0, fitted);
+        RECT cr = {};
+        GetClientRect(hwnd, &cr);
+        EXPECT_DOUBLE_EQ(cs.r0, fittedR(cr.bottom));
         // Reset leaves the mark alone and draws at one unit per pixel when it is off.
         command(hwnd, 40005);
         command(hwnd, 40004);

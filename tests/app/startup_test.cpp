@@ -16,10 +16,6 @@
 TEST(Startup, WindowToolbarMenuAndPicture)
 {
     int rc = runZirkora([](HWND hwnd) {
-        RECT wr = {};
-        GetWindowRect(hwnd, &wr);
-        EXPECT_EQ(wr.right - wr.left, 500);
-        EXPECT_EQ(wr.bottom - wr.top, 500);
         EXPECT_EQ(text(hwnd), "Zirkora");
 
         EXPECT_EQ(text(ctl(hwnd, 3)), "120");
@@ -81,6 +77,17 @@ TEST(Startup, WindowToolbarMenuAndPicture)
         EXPECT_EQ(GetFocus(), hwnd);
     });
     EXPECT_EQ(rc, 0);
+}
+
+// Frame, caption and menu bar included.
+TEST(Startup, OuterSizeIs500By500)
+{
+    runZirkora([](HWND hwnd) {
+        RECT wr = {};
+        GetWindowRect(hwnd, &wr);
+        EXPECT_EQ(wr.right - wr.left, 500);
+        EXPECT_EQ(wr.bottom - wr.top, 500);
+    });
 }
 
 TEST(Startup, MenuTextsAndStates)
