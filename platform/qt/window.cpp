@@ -243,6 +243,12 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR cls, LPCSTR name, DWORD style, int x,
             w->widget = makeControl(w, pwid);
         w->widget->setGeometry(x == CW_USEDEFAULT ? 0 : x, y == CW_USEDEFAULT ? 0 : y,
                                cx == CW_USEDEFAULT ? 0 : qMax(cx, 0), cy == CW_USEDEFAULT ? 0 : qMax(cy, 0));
+        // An icon static takes the size of its icon.
+        if (kind == K_STATIC && (style & 0x1F) == SS_ICON && w->icon) {
+            QSize is = iconPixmap(w->icon).size();
+            if (!is.isEmpty())
+                w->widget->resize(is);
+        }
         if (!w->enabled)
             w->widget->setEnabled(false);
     } else {
