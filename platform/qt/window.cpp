@@ -572,7 +572,9 @@ BOOL GetWindowRect(HWND h, RECT *rc)
         QPoint p = w->widget->mapToGlobal(QPoint(0, 0));
         r = QRect(p, w->widget->size());
     } else {
-        r = w->frame->frameGeometry();
+        // The outer size is the widget's: the menu bar is inside it, and a window
+        // manager's caption is not counted (the offscreen platform reports a fake one).
+        r = QRect(w->frame->pos(), w->frame->size());
     }
     rc->left = r.x();
     rc->top = r.y();

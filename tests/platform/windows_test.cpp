@@ -96,7 +96,8 @@ TEST_F(WinTest, MoveWindowResizesAndReportsTheNewClientSize)
     QPoint client = widgetOf(h)->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(cr.left - client.x(), 5);
     EXPECT_EQ(cr.top - client.y(), 6);
-    EXPECT_EQ(pr.right - pr.left, frameOf(h)->frameGeometry().width());
+    EXPECT_EQ(pr.right - pr.left, 400);
+    EXPECT_EQ(pr.bottom - pr.top, 250);
     EXPECT_EQ(cr.right - cr.left, 50);
 }
 
