@@ -31,10 +31,11 @@ public:
 };
 } // namespace
 
-static void BM_Startup_Zirkora(benchmark::State &state)
+// Seconds from the entry to the first frame of the program; -1 if none came.
+static double startProgram()
 {
     static HINSTANCE inst = RegisterModule(&zirkRes);
-    for (auto _ : state) {
+    {
         QElapsedTimer clock;
         double firstFrame = -1;
         PaintWatch watch;
@@ -65,13 +66,10 @@ static void BM_Startup_Zirkora(benchmark::State &state)
         clock.start();
         WinMain(inst, nullptr, nullptr, 0);
         UnregisterClassA("ZIRK", inst);
-        state.SetIterationTime(firstFrame > 0 ? firstFrame : clock.nsecsElapsed() / 1e9);
-        if (firstFrame < 0)
-            state.SkipWithError("no frame");
         QApplication::processEvents();
+        return firstFrame;
     }
 }
-BENCHMARK(BM_Startup_Zirkora)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 namespace {
 // The drawing area of the bare window: notes its first paint.
@@ -88,35 +86,72 @@ public:
 };
 } // namespace
 
-static void BM_Startup_BareWindow(benchmark::State &state)
+// Seconds from the first line to the first paint of a bare window with a menu bar.
+static double startBare()
 {
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        bool painted = false;
-        {
-            QWidget top;
-            auto *lay = new QVBoxLayout(&top);
-            lay->setContentsMargins(0, 0, 0, 0);
-            lay->setSpacing(0);
-            auto *bar = new QMenuBar(&top);
-            for (const char *t : {"ファイル(&F)", "編集(&E)", "その他(&H)"}) {
-                QMenu *m = bar->addMenu(QString::fromUtf8(t));
-                for (int i = 0; i < 4; i++)
-                    m->addAction(QStringLiteral("item %1").arg(i));
-            }
-            lay->setMenuBar(bar);
-            auto *area = new Area;
-            area->painted = &painted;
-            lay->addWidget(area);
-            top.setWindowTitle("Zirkora");
-            top.resize(500, 500);
-            top.show();
-            while (!painted)
-                QApplication::processEvents(QEventLoop::AllEvents);
-            state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    QElapsedTimer clock;
+    clock.start();
+    bool painted = false;
+    double t = -1;
+    {
+        QWidget top;
+        auto *lay = new QVBoxLayout(&top);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->setSpacing(0);
+        auto *bar = new QMenuBar(&top);
+        for (const char *title : {"ファイル(&F)", "編集(&E)", "その他(&H)"}) {
+            QMenu *m = bar->addMenu(QString::fromUtf8(title));
+            for (int i = 0; i < 4; i++)
+                m->addAction(QStringLiteral("item %1").arg(i));
         }
-        QApplication::processEvents();
+        lay->setMenuBar(bar);
+        auto *area = new Area;
+        area->painted = &painted;
+        lay->addWidget(area);
+        top.setWindowTitle("Zirkora");
+        top.resize(500, 500);
+        top.show();
+        while (!painted)
+            QApplication::processEvents(QEventLoop::AllEvents);
+        t = clock.nsecsElapsed() / 1e9;
+    }
+    QApplication::processEvents();
+    return t;
+}
+
+// Warm: the toolkit's one-time costs (fonts, platform) paid before timing.
+static void BM_Startup_Zirkora(benchmark::State &state)
+{
+    startBare();
+    startProgram();
+    for (auto _ : state) {
+        double t = startProgram();
+        if (t < 0)
+            state.SkipWithError("no frame");
+        state.SetIterationTime(t > 0 ? t : 1);
     }
 }
-BENCHMARK(BM_Startup_BareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+static void BM_Startup_BareWindow(benchmark::State &state)
+{
+    startBare();
+    startProgram();
+    for (auto _ : state)
+        state.SetIterationTime(startBare());
+}
+BENCHMARK(BM_Startup_Zirkora)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_Startup_BareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// Cold: the first start in a fresh process. Run each alone:
+//   bench_app --benchmark_filter=Cold_Zirkora, then --benchmark_filter=Cold_Bare
+static void BM_Startup_Cold_Zirkora(benchmark::State &state)
+{
+    for (auto _ : state)
+        state.SetIterationTime(startProgram());
+}
+static void BM_Startup_Cold_Bare(benchmark::State &state)
+{
+    for (auto _ : state)
+        state.SetIterationTime(startBare());
+}
+BENCHMARK(BM_Startup_Cold_Zirkora)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Startup_Cold_Bare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -35,9 +35,16 @@ void createBackBuffer(HWND hwnd, HPEN *hpen1, HPEN *hpen2, HDC *hBuffer, HBITMAP
 
 void recreateBackBuffer(HWND hwnd, HDC hBuffer, HBITMAP *hBitmap)
 {
-    HDC hdc = GetDC(hwnd);
     RECT rc = {0, 0, 0, 0};
     GetClientRect(hwnd, &rc);
+    // The first size message after creation, and moves that keep the size, leave
+    // the buffer as it is: the next paint redraws all of it anyway, and a start-up
+    // without a second full-size allocation shows its first frame sooner.
+    BITMAP bm = {};
+    if (*hBitmap && GetObjectA(*hBitmap, sizeof bm, &bm) &&
+        bm.bmWidth == bufferWidth(rc) && bm.bmHeight == bufferHeight(rc))
+        return;
+    HDC hdc = GetDC(hwnd);
     HBITMAP fresh = CreateCompatibleBitmap(hdc, bufferWidth(rc), bufferHeight(rc));
     // Only the bitmap that this selection displaced is deleted: a bitmap that could
     // not be made leaves the one in use in place.
