@@ -54,6 +54,7 @@ inline const DlgItemRes kKeysItems[] = {
     {"BUTTON", "r3", 22, 0x50000009, 0, 65, 45, 25, 10},
     {"STATIC", "s", -1, 0x50020000, 0, 5, 60, 20, 10},         // ends the group
     {"BUTTON", "B", 12, 0x50010000, 0, 5, 75, 40, 14},         // push, tab stop
+    {"SCROLLBAR", "", 14, 0x50010000, 0, 50, 60, 50, 10},      // scroll bar, tab stop
     {"BUTTON", "C", 13, 0x58010000, 0, 50, 75, 40, 14},        // disabled tab stop
     {"BUTTON", "", 1, 0x50010001, 0, 0, 90, 0, 0},             // default, zero size
 };
@@ -70,17 +71,29 @@ inline const DlgItemRes kNoDefItems[] = {
     {"EDIT", "", 30, 0x50810080, 0, 5, 5, 50, 14},
     {"BUTTON", "P", 31, 0x50010000, 0, 5, 25, 40, 14},
 };
-inline const DlgRes kKeys = {0x80C800C0, 0, 20, 20, 120, 110, "キー", 9, "MS UI Gothic", kKeysItems, 9};
+inline const DlgRes kKeys = {0x80C800C0, 0, 20, 20, 120, 110, "キー", 9, "MS UI Gothic", kKeysItems, 10};
 inline const DlgRes kPlain = {0x80C800C0, 0, 20, 20, 150, 60, "バージョン情報", 9, "MS UI Gothic", kPlainItems, 3};
 inline const DlgRes kUnits = {0x80C800C0, 0, 20, 20, 100, 200, "設定", 9, "MS UI Gothic", kUnitsItems, 2};
 inline const DlgRes kNoDef = {0x80C800C0, 0, 10, 10, 80, 50, "x", 9, "MS UI Gothic", kNoDefItems, 2};
+inline const uint32_t kIconPalette[16] = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+inline const unsigned char kIconPixels[6 * 4] = {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2,
+                                                 3, 3, 3, 3, 3, 3, 0, 0, 0, 0, 0, 0};
+inline const IconRes kIcon = {6, 4, kIconPalette, kIconPixels, nullptr};
+inline const DlgItemRes kIconItems[] = {
+    {"STATIC", "Zirkora\nversion", -1, 0x50020000, 0, 42, 15, 95, 50},
+    {"BUTTON", "OK", 1, 0x50010001, 0, 50, 45, 40, 14},
+    {"STATIC", "PIC", 0, 0x50000003, 0, 10, 10, 0, 0},      // icon, its own size
+};
+inline const DlgRes kIconDlg = {0x80C800C0, 0, 20, 20, 150, 60, "icon", 9, "MS UI Gothic", kIconItems, 3};
 inline const ResEntry kEntries[] = {
+    {RT_ICON_RES, "PIC", &kIcon},
+    {RT_DIALOG_RES, "ICON", &kIconDlg},
     {RT_DIALOG_RES, "KEYS", &kKeys},
     {RT_DIALOG_RES, "PLAIN", &kPlain},
     {RT_DIALOG_RES, "UNITS", &kUnits},
     {RT_DIALOG_RES, "NODEF", &kNoDef},
 };
-inline const ResTable kTable = {kEntries, 4};
+inline const ResTable kTable = {kEntries, 6};
 
 inline HINSTANCE module()
 {

@@ -5,12 +5,14 @@
 
 #include <QLineEdit>
 
+
 using namespace dlgtest;
 
 namespace {
 
 HWND g_dlgWnd = nullptr;
 std::vector<int> g_cmds;
+std::vector<int> g_scrolls;   // request codes from the scroll bar
 
 INT_PTR keysProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -18,6 +20,9 @@ INT_PTR keysProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     case WM_INITDIALOG:
         g_dlgWnd = h;
         CheckRadioButton(h, 20, 22, 21);
+        return TRUE;
+    case WM_HSCROLL:
+        g_scrolls.push_back(LOWORD(wp));
         return TRUE;
     case WM_COMMAND:
         if (HIWORD(wp) == BN_CLICKED)
@@ -31,6 +36,7 @@ INT_PTR keysProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 void withDialog(const char *templ, const std::function<void()> &body)
 {
     g_cmds.clear();
+    g_scrolls.clear();
     g_dlgWnd = nullptr;
     HWND owner = makeOwner();
     whileModal([&] {
@@ -53,16 +59,16 @@ TEST(DialogKeys, TabOrder)
     withDialog("KEYS", [] {
         EXPECT_EQ(focusedId(), 10);
         std::vector<int> forward, backward;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 7; ++i) {
             key(Qt::Key_Tab);
             forward.push_back(focusedId());
         }
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 7; ++i) {
             key(Qt::Key_Tab, Qt::ShiftModifier);
             backward.push_back(focusedId());
         }
-        EXPECT_EQ(forward, (std::vector<int>{11, 21, 12, 1, 10, 11}));
-        EXPECT_EQ(backward, (std::vector<int>{10, 1, 12, 21, 11, 10}));
+        EXPECT_EQ(forward, (std::vector<int>{11, 21, 12, 14, 1, 10, 11}));
+        EXPECT_EQ(backward, (std::vector<int>{10, 1, 14, 12, 21, 11, 10}));
         // An X11 Shift+Tab arrives as Backtab.
         key(Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(focusedId(), 1);
@@ -112,6 +118,20 @@ TEST(DialogKeys, ArrowsWithinRadioGroup)
         key(Qt::Key_Left);
         EXPECT_EQ(focusedId(), 11);
         EXPECT_EQ(IsDlgButtonChecked(g_dlgWnd, 20), 1u);
+    });
+}
+
+// A scroll bar with the focus takes the arrows itself: right is a line right.
+TEST(DialogKeys, ScrollBarTakesArrows)
+{
+    withDialog("KEYS", [] {
+        SCROLLINFO si = {sizeof si, SIF_ALL, 1, 109, 10, 50, 0};
+        SetScrollInfo(GetDlgItem(g_dlgWnd, 14), SB_CTL, &si, TRUE);
+        SetFocus(GetDlgItem(g_dlgWnd, 14));
+        key(Qt::Key_Right);
+        key(Qt::Key_Left);
+        EXPECT_EQ(focusedId(), 14);
+        EXPECT_EQ(g_scrolls, (std::vector<int>{SB_LINERIGHT, SB_LINELEFT}));
     });
 }
 

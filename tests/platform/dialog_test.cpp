@@ -292,3 +292,38 @@ TEST(Dialog, DialogUnitsFromFontBaseUnits)
     (void)dlgClient;
     DestroyWindow(owner);
 }
+
+// An icon static names its icon in the template and takes the icon's size.
+TEST(Dialog, IconStaticTakesIconSize)
+{
+    reset();
+    HWND owner = makeOwner();
+    RECT rc = {};
+    LRESULT icon = 0;
+    char text[32] = {};
+    whileModal([&] {
+        HWND ic = GetDlgItem(g_dlg.dlg, 0);
+        GetClientRect(ic, &rc);
+        icon = SendMessageA(ic, STM_GETICON, 0, 0);
+        GetDlgItemTextA(g_dlg.dlg, -1, text, sizeof text);
+        EndDialog(g_dlg.dlg, 1);
+    });
+    EXPECT_EQ(open("ICON", owner), 1);
+    EXPECT_NE(icon, 0);
+    EXPECT_EQ(rc.right, 6);
+    EXPECT_EQ(rc.bottom, 4);
+    EXPECT_STREQ(text, "Zirkora\nversion");
+    DestroyWindow(owner);
+}
+
+// The owner going away takes the dialog with it and ends the loop.
+TEST(Dialog, OwnerDestroyedWhileOpen)
+{
+    reset();
+    HWND owner = makeOwner();
+    whileModal([&] { DestroyWindow(owner); });
+    open("PLAIN", owner);
+    EXPECT_FALSE(IsWindow(owner));
+    EXPECT_FALSE(IsWindow(g_dlg.dlg));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
