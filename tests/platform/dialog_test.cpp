@@ -87,6 +87,29 @@ TEST(Dialog, OwnerKeepsTickingAndPaintingWhileOpen)
     DestroyWindow(owner);
 }
 
+// Clicks and keys meant for the owner do not reach it while the dialog runs.
+TEST(Dialog, OwnerTakesNoInputWhileOpen)
+{
+    reset();
+    g_dlg.endOnCommand = false;
+    HWND edit = nullptr;
+    HWND owner = makeOwner(&edit);
+    HWND focusAfter = nullptr;
+    whileModal([&] {
+        waitFor([] { return frameOf(g_dlg.dlg) && frameOf(g_dlg.dlg)->isVisible(); });
+        HWND before = GetFocus();
+        QWidget *e = widgetOf(edit);
+        QTest::mouseClick(e->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          e->mapTo(e->window(), QPoint(5, 5)));
+        focusAfter = GetFocus();
+        EXPECT_EQ(focusAfter, before);
+        EndDialog(g_dlg.dlg, 1);
+    });
+    open("PLAIN", owner);
+    EXPECT_NE(focusAfter, edit);
+    DestroyWindow(owner);
+}
+
 // How the dialog is ended → what DialogBoxParamA returns.
 TEST(Dialog, EndResults)
 {
@@ -102,6 +125,7 @@ TEST(Dialog, EndResults)
         {"Escape", false, [] { key(Qt::Key_Escape); }, 2},
         {"close box", false, [] { frameOf(g_dlg.dlg)->close(); }, 2},
         {"close box handled", true, [] { frameOf(g_dlg.dlg)->close(); }, 77},
+        {"Alt+F4", false, [] { key(Qt::Key_F4, Qt::AltModifier); }, 2},
     };
     HWND owner = makeOwner();
     for (const Case &c : cases) {

@@ -139,15 +139,25 @@ TEST(SaveDialog, FilterIndexAndInitialName)
     EXPECT_EQ(s.ofn.nFilterIndex, 2u);
     EXPECT_EQ(s.name(), "second.dxf");
 
-    Save t(dir);
+    // The same record again, as a program reuses it: the full name chosen last
+    // opens in its folder, with the filter of nFilterIndex.
+    s.ofn.nFilterIndex = 1;
+    QString shownDir;
     whileModal([&] {
         QFileDialog *fd = shownDialog();
         ASSERT_NE(fd, nullptr);
+        shownDir = fd->directory().absolutePath();
+        shownName = nameField(fd)->text();
+        shownFilter = fd->selectedNameFilter();
         fd->selectNameFilter(fd->nameFilters().value(2));
         typeAndReturn(QStringLiteral("third.bmp"));
     });
-    ASSERT_TRUE(GetSaveFileNameA(&t.ofn));
-    EXPECT_EQ(t.ofn.nFilterIndex, 3u);
+    ASSERT_TRUE(GetSaveFileNameA(&s.ofn));
+    EXPECT_EQ(shownDir, QDir(dir).absolutePath());
+    EXPECT_EQ(shownName, QStringLiteral("second.dxf"));
+    EXPECT_EQ(shownFilter, QStringLiteral("DXF file (*.dxf)"));
+    EXPECT_EQ(s.ofn.nFilterIndex, 3u);
+    EXPECT_EQ(s.name(), "third.bmp");
 }
 
 // Cancel: FALSE, the buffer and the filter index untouched.
