@@ -91,7 +91,27 @@ QWidget *makeScrollBar(Wnd *w, QWidget *parent)
     return b;
 }
 
-LRESULT scrollProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcA(h, msg, wp, lp); }
+// Keys on a focused bar are requests to the parent too; Qt's own key handling would
+// move the bar by itself.
+LRESULT scrollProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_KEYDOWN) {
+        int code = -1;
+        switch (wp) {
+        case VK_LEFT: case VK_UP: code = SB_LINELEFT; break;
+        case VK_RIGHT: case VK_DOWN: code = SB_LINERIGHT; break;
+        case 0x21: code = SB_PAGELEFT; break;
+        case 0x22: code = SB_PAGERIGHT; break;
+        case VK_HOME: code = SB_LEFT; break;
+        case VK_END: code = SB_RIGHT; break;
+        }
+        if (code >= 0) {
+            request(h, code, 0);
+            return 0;
+        }
+    }
+    return DefWindowProcA(h, msg, wp, lp);
+}
 
 static int maxPos(Wnd *w)
 {

@@ -264,6 +264,10 @@ TEST_F(WinTest, TheScrollBarKeepsItsPositionInsideTheRangeLessThePage)
     };
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, add.center());
     EXPECT_EQ(bar->value(), 38);
+    // Arrow keys on the focused bar are line requests.
+    SetFocus(sb);
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(bar->value(), 39);
 }
 
 TEST_F(WinTest, FontsFallBackToAFaceWithJapaneseGlyphs)

@@ -229,3 +229,28 @@ TEST_F(FocusTest, ADisabledWindowTakesNoInputButKeepsItsControlsEnabled)
     EXPECT_TRUE(EnableWindow(f.top, TRUE));
     EXPECT_TRUE(IsWindowEnabled(f.top));
 }
+
+TEST_F(FocusTest, AToolkitWindowTakingOverTakesTheFocusFromTheField)
+{
+    Fields f = make(true);
+    showActive(f.top);
+    commitOnKillFocus(f.top);
+    SetFocus(f.a);
+    trace.clear();
+    {
+        QWidget other;
+        other.resize(100, 100);
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        EXPECT_EQ(trace, (std::vector<std::string>{"kill 3", "commit 12"}));
+        EXPECT_EQ(GetFocus(), nullptr);
+        EXPECT_EQ(GetActiveWindow(), nullptr);
+    }
+    // Coming back activates the window itself, not the field.
+    frameOf(f.top)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frameOf(f.top)));
+    pump(20);
+    EXPECT_EQ(GetActiveWindow(), f.top);
+    EXPECT_EQ(GetFocus(), f.top);
+}

@@ -4,6 +4,7 @@
 
 #include <QMenuBar>
 
+#include <clocale>
 #include <cstring>
 
 using namespace wintest;
@@ -303,9 +304,30 @@ TEST_F(WinTest, SendMessageNestsAndRunsToCompletion)
     EXPECT_EQ(trace, (std::vector<int>{1, 2, 3, -3, -2, -1}));
 }
 
-static int loopMain(HINSTANCE, HINSTANCE, LPSTR, int)
+static HINSTANCE g_seenInst;
+static std::string g_seenCmd;
+static int g_seenShow;
+static int loopMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmd, int show)
 {
-    return 0;
+    g_seenInst = inst;
+    g_seenCmd = cmd ? cmd : "(null)";
+    g_seenShow = show + (prev ? 1000 : 0);
+    return 42;
+}
+
+TEST(WinMain, RunsTheEntryWithTheModuleAndTheCLocaleForNumbers)
+{
+    static const ResEntry none[] = {{RT_ICON_RES, "X", &kSmallIcon}};
+    static const ResTable table = {none, 1};
+    setlocale(LC_NUMERIC, "");
+    char arg0[] = "zirkora";
+    char *argv[] = {arg0, nullptr};
+    EXPECT_EQ(RunWinMain(1, argv, &table, loopMain), 42);
+    EXPECT_EQ(g_seenInst, RegisterModule(&table));
+    EXPECT_EQ(findResource(g_seenInst, RT_ICON_RES, "X"), &kSmallIcon);
+    EXPECT_EQ(g_seenCmd, "");
+    EXPECT_EQ(g_seenShow, SW_SHOWDEFAULT);
+    EXPECT_STREQ(setlocale(LC_NUMERIC, nullptr), "C");
 }
 
 TEST_F(WinTest, MessageLoopDeliversPostedMessagesAndEndsOnQuit)
@@ -330,7 +352,6 @@ TEST_F(WinTest, MessageLoopDeliversPostedMessagesAndEndsOnQuit)
     EXPECT_EQ(msg.wParam, 42u);
     EXPECT_EQ(count(WM_USER + 1), 1);
     EXPECT_EQ(count(WM_USER + 2), 1);
-    EXPECT_EQ(loopMain(nullptr, nullptr, nullptr, 0), 0);
 }
 
 TEST_F(WinTest, MessageLoopRunsQtEventsWhileWaiting)
