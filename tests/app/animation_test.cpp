@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include "engine/curve_state.h"
+#include "platform/gdi_host.h"
+#include "ui/winmain.h"
 #include "tests/app/harness.h"
 
 static bool box(HWND hwnd) { return SendMessageA(ctl(hwnd, 9), BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -16,12 +18,22 @@ static void expectRunning(HWND hwnd, bool on, const char *what)
     EXPECT_EQ(box(hwnd), on) << what;
     EXPECT_EQ(menuState(hwnd, 40001), on ? (UINT)MFS_GRAYED : 0u) << what;
     EXPECT_EQ(menuAction(hwnd, 40001)->isEnabled(), !on) << what;
+    // A mark in the buffer survives exactly when no tick repaints it.
+    paintNow(hwnd);
+    int w = 0, h = 0, stride = 0;
+    uint32_t *px = rasterPixels(mainBackBuffer(), &w, &h, &stride);
+    ASSERT_TRUE(px && w > 0 && h > 0);
+    px[0] = 0x123456;
     int t0 = cs.t0;
     settle(260);
-    if (on)
+    px = rasterPixels(mainBackBuffer(), &w, &h, &stride);
+    if (on) {
         EXPECT_NE(cs.t0, t0) << what << ": no ticks";
-    else
+        EXPECT_NE(px[0], 0x123456u) << what << ": no repaint";
+    } else {
         EXPECT_EQ(cs.t0, t0) << what << ": ticks after the stop";
+        EXPECT_EQ(px[0], 0x123456u) << what << ": the timer still runs";
+    }
 }
 
 TEST(Animation, StartIsRefusedForSetsThatCannotTurn)
@@ -132,6 +144,7 @@ TEST(Animation, TimerTicksTurnTheFigureAndStopWithIt)
         click(ctl(hwnd, 9));
         expectRunning(hwnd, false, "off");
         // The picture stays at the last angle.
+        InvalidateRect(hwnd, nullptr, FALSE);
         paintNow(hwnd);
         EXPECT_EQ(backBuffer(), expectedPicture(hwnd));
     });
