@@ -249,8 +249,13 @@ INT_PTR DialogBoxParamA(HINSTANCE inst, LPCSTR templ, HWND owner, DLGPROC proc, 
         EnableWindow(owner, FALSE);
     if (started && IsWindow(dlg) && !info.ended) {
         QPointer<QWidget> frame = frameOf(dlg);
-        if (frame)
+        if (frame) {
             frame->setWindowModality(Qt::ApplicationModal);
+            // A template lays its controls out for one size: without a sizing
+            // border the user cannot change it.
+            if (!(res->style & WS_THICKFRAME))
+                frame->setFixedSize(frame->size());
+        }
         ShowWindow(dlg, SW_SHOW);
         if (frame)
             frame->activateWindow();

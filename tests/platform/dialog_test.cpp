@@ -284,11 +284,14 @@ TEST(Dialog, DialogUnitsFromFontBaseUnits)
 {
     reset();
     HWND owner = makeOwner();
-    RECT client = {}, win = {}, edit = {}, dlgClient = {};
+    RECT client = {}, win = {}, edit = {};
     QPoint ownerOrigin, editAt;
     int bx = 0, by = 0;
+    bool fixedSize = false;
     whileModal([&] {
         HWND e = GetDlgItem(g_dlg.dlg, 40023);
+        QWidget *frame = frameOf(g_dlg.dlg);
+        fixedSize = frame->minimumSize() == frame->maximumSize();
         QFont f = fontOf((HFONT)SendMessageA(e, WM_GETFONT, 0, 0));
         QFontMetrics fm(f);
         bx = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
@@ -313,7 +316,7 @@ TEST(Dialog, DialogUnitsFromFontBaseUnits)
     EXPECT_EQ(edit.right - edit.left, mx(50));
     EXPECT_EQ(edit.bottom - edit.top, my(14));
     EXPECT_EQ(editAt, QPoint(mx(20), my(10)));
-    (void)dlgClient;
+    EXPECT_TRUE(fixedSize);   // no sizing border in the template
     DestroyWindow(owner);
 }
 
