@@ -37,11 +37,16 @@ std::vector<FilterEntry> parseFilter(const char *f)
 
 // The toolkit reads the patterns from the trailing parentheses and, with the
 // details hidden, shows the text before them: the shown text stays as given.
+// "*.*" means every file, also one without a dot in its name.
 QString qtFilter(const FilterEntry &e)
 {
     QString pats = e.patterns;
     pats.replace(QLatin1Char(';'), QLatin1Char(' '));
-    return e.shown + QStringLiteral(" (") + pats.simplified() + QLatin1Char(')');
+    QStringList list = pats.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (QString &p : list)
+        if (p == QLatin1String("*.*"))
+            p = QStringLiteral("*");
+    return e.shown + QStringLiteral(" (") + list.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 } // namespace

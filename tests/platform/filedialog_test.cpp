@@ -134,6 +134,8 @@ TEST(SaveDialog, FilterIndexAndInitialName)
     });
     ASSERT_TRUE(GetSaveFileNameA(&s.ofn));
     EXPECT_EQ(filters.size(), 3);
+    EXPECT_TRUE(filters.value(0).endsWith(QStringLiteral("(*.dxf)")));
+    EXPECT_TRUE(filters.value(2).endsWith(QStringLiteral("(*)")));   // also names without a dot
     EXPECT_EQ(shownFilter, QStringLiteral("BMP file (*.bmp)"));   // the text as given
     EXPECT_EQ(shownName, QStringLiteral("previous.dxf"));
     EXPECT_EQ(s.ofn.nFilterIndex, 2u);
