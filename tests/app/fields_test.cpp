@@ -85,6 +85,18 @@ TEST(Fields, FollowUpStepsRunAfterARejectedEntryToo)
             paintNow(hwnd);
             EXPECT_EQ(backBuffer(), before);
         }
+        // A running animation whose set can no longer turn stops on a rejected
+        // entry as well.
+        click(ctl(hwnd, 9));
+        ASSERT_TRUE(cs.anitest);
+        cs.n4 = 200;
+        cs.n1 = 600;
+        type(ctl(hwnd, 3), "abc");
+        key(hwnd, Qt::Key_Tab);
+        EXPECT_EQ(cs.r0_d, 120);
+        EXPECT_FALSE(cs.anitest);
+        EXPECT_EQ(SendMessageA(ctl(hwnd, 9), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+        EXPECT_EQ(menuState(hwnd, 40001), 0u);
     });
 }
 

@@ -20,14 +20,21 @@ static const char *modeName()
 TEST(Toolbar, TypingTakesEffectOnlyWhenTheFieldIsLeft)
 {
     runZirkora([](HWND hwnd) {
+        paintNow(hwnd);
+        const std::vector<uint32_t> before = backBuffer();
         type(ctl(hwnd, 3), "200");
         settle();
+        paintNow(hwnd);
         EXPECT_EQ(cs.r0_d, 120);
+        EXPECT_EQ(backBuffer(), before);
         EXPECT_EQ(GetFocus(), ctl(hwnd, 3));
         key(hwnd, Qt::Key_Tab);
         EXPECT_EQ(cs.r0_d, 200);
         EXPECT_EQ(GetFocus(), ctl(hwnd, 4));
         EXPECT_EQ(text(ctl(hwnd, 3)), "200");
+        paintNow(hwnd);
+        EXPECT_NE(backBuffer(), before);
+        EXPECT_EQ(backBuffer(), expectedPicture(hwnd));
     });
 }
 
