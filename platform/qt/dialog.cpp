@@ -226,28 +226,26 @@ INT_PTR DialogBoxParamA(HINSTANCE inst, LPCSTR templ, HWND owner, DLGPROC proc, 
         info.items.push_back(ctl);
     }
 
-    bool started = false;
-    if (ok && IsWindow(dlg)) {
-        HWND first = firstTabItem(dlg);
-        LRESULT r = SendMessageA(dlg, WM_INITDIALOG, (WPARAM)first, init);
-        if (IsWindow(dlg) && !info.ended) {
-            if (r)
-                dialogSetFocus(first ? first : dlg);
-            else if (dialogOf(GetFocus()) != dlg)
-                // Activating a dialog whose procedure placed no focus puts it on the
-                // first tab stop, as the dialog gets activated.
-                dialogSetFocus(first ? first : dlg);
-        }
-        started = true;
-    } else {
-        info.result = -1;
-        info.ended = true;
+    if (!ok || !IsWindow(dlg)) {
+        // A control that cannot be made fails the whole dialog before it shows.
+        if (IsWindow(dlg))
+            DestroyWindow(dlg);
+        g_dialogs.erase(dlg);
+        if (font)
+            DeleteObject(font);
+        return -1;
     }
+    HWND first = firstTabItem(dlg);
+    LRESULT answer = SendMessageA(dlg, WM_INITDIALOG, (WPARAM)first, init);
+    // TRUE asks for the focus on the first tab stop. A dialog whose procedure
+    // placed the focus nowhere gets it there too, when it is activated.
+    if (IsWindow(dlg) && !info.ended && (answer || dialogOf(GetFocus()) != dlg))
+        dialogSetFocus(first ? first : dlg);
 
     bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);
-    if (started && IsWindow(dlg) && !info.ended) {
+    if (IsWindow(dlg) && !info.ended) {
         QPointer<QWidget> frame = frameOf(dlg);
         if (frame) {
             frame->setWindowModality(Qt::ApplicationModal);

@@ -110,7 +110,7 @@ HWND nextGroupItem(HWND dlg, HWND from, bool back)
     int n = (int)(e - b);
     int k = i - (int)b;
     for (int step = 1; step < n; ++step) {
-        int j = (int)b + (back ? (k - step % n + n) % n : (k + step) % n);
+        int j = (int)b + (back ? (k - step + n) % n : (k + step) % n);
         HWND c = items[j];
         if (!IsWindow(c) || !usable(dlg, c))
             continue;

@@ -85,7 +85,13 @@ inline const DlgItemRes kIconItems[] = {
     {"STATIC", "PIC", 0, 0x50000003, 0, 10, 10, 0, 0},      // icon, its own size
 };
 inline const DlgRes kIconDlg = {0x80C800C0, 0, 20, 20, 150, 60, "icon", 9, "MS UI Gothic", kIconItems, 3};
+inline const DlgItemRes kBadItems[] = {
+    {"BUTTON", "OK", 1, 0x50010001, 0, 5, 5, 40, 14},
+    {"NoSuchClass", "", 3, 0x50000000, 0, 5, 25, 40, 14},   // cannot be made
+};
+inline const DlgRes kBadDlg = {0x80C800C0, 0, 20, 20, 60, 50, "bad", 9, "MS UI Gothic", kBadItems, 2};
 inline const ResEntry kEntries[] = {
+    {RT_DIALOG_RES, "BADCTL", &kBadDlg},
     {RT_ICON_RES, "PIC", &kIcon},
     {RT_DIALOG_RES, "ICON", &kIconDlg},
     {RT_DIALOG_RES, "KEYS", &kKeys},
@@ -93,7 +99,7 @@ inline const ResEntry kEntries[] = {
     {RT_DIALOG_RES, "UNITS", &kUnits},
     {RT_DIALOG_RES, "NODEF", &kNoDef},
 };
-inline const ResTable kTable = {kEntries, 6};
+inline const ResTable kTable = {kEntries, 7};
 
 inline HINSTANCE module()
 {

@@ -168,8 +168,12 @@ TEST(Dialog, CloseBoxSendsCloseThenCancel)
 TEST(Dialog, BadTemplateOrOwnerGivesMinusOne)
 {
     reset();
-    HWND owner = makeOwner();
+    HWND edit = nullptr;
+    HWND owner = makeOwner(&edit);
+    SetFocus(edit);
     EXPECT_EQ(open("NOSUCH", owner), -1);
+    EXPECT_EQ(open("BADCTL", owner), -1);
+    EXPECT_EQ(GetFocus(), edit);   // nothing showed, nothing moved
     EXPECT_EQ(DialogBoxParamA(module(), MAKEINTRESOURCEA(999), owner, testProc, 0), -1);
     EXPECT_EQ(open("PLAIN", (HWND)(intptr_t)0x7654321), -1);
     HWND gone = makeOwner();
