@@ -180,14 +180,18 @@ static bool keyPress(QObject *o, QKeyEvent *ke)
     }
     g_keyCtx = outer;
     bool pass = ctx.downReached && (!ctx.hasChar || ctx.charReached) && !t->dead;
-    releaseWnd(t);
-    // Only a key that reached the built-in procedure reaches the Qt widget.
-    if (pass && alive && hwndOfWidget(wd)) {
+    // Only a key that reached the built-in procedure reaches the Qt widget, the one of
+    // the window that has the layer's focus.
+    QObject *dest = nullptr;
+    if (pass && alive && hwndOfWidget(wd))
+        dest = t == src ? o : static_cast<QObject *>(t->widget.data());
+    if (dest) {
         const QEvent *was = g_delivering;
         g_delivering = ke;
-        QCoreApplication::sendEvent(o, ke);
+        QCoreApplication::sendEvent(dest, ke);
         g_delivering = was;
     }
+    releaseWnd(t);
     ke->accept();      // handled here: Qt must not offer it to the parents again
     return true;
 }

@@ -108,7 +108,8 @@ BOOL GetMessageA(MSG *msg, HWND hwnd, UINT first, UINT last)
             msg->message = WM_QUIT;
             return FALSE;
         }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (qtEntryDepth() == 0)      // widgets of windows destroyed in a Qt event
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
     }
 }
