@@ -66,6 +66,7 @@ inline const DlgItemRes kPlainItems[] = {
 inline const DlgItemRes kUnitsItems[] = {
     {"BUTTON", "OK", 2, 0x50010000, 0, 9, 180, 40, 14},
     {"EDIT", "", 40023, 0x50810080, 0, 20, 10, 50, 14},
+    {"BUTTON", "", 1, 0x50010001, 0, 0, 180, 0, 0},           // default, zero size
 };
 inline const DlgItemRes kNoDefItems[] = {
     {"EDIT", "", 30, 0x50810080, 0, 5, 5, 50, 14},
@@ -73,7 +74,7 @@ inline const DlgItemRes kNoDefItems[] = {
 };
 inline const DlgRes kKeys = {0x80C800C0, 0, 20, 20, 120, 110, "キー", 9, "MS UI Gothic", kKeysItems, 10};
 inline const DlgRes kPlain = {0x80C800C0, 0, 20, 20, 150, 60, "バージョン情報", 9, "MS UI Gothic", kPlainItems, 3};
-inline const DlgRes kUnits = {0x80C800C0, 0, 20, 20, 100, 200, "設定", 9, "MS UI Gothic", kUnitsItems, 2};
+inline const DlgRes kUnits = {0x80C800C0, 0, 20, 20, 100, 200, "設定", 9, "MS UI Gothic", kUnitsItems, 3};
 inline const DlgRes kNoDef = {0x80C800C0, 0, 10, 10, 80, 50, "x", 9, "MS UI Gothic", kNoDefItems, 2};
 inline const uint32_t kIconPalette[16] = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
 inline const unsigned char kIconPixels[6 * 4] = {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2,

@@ -6,6 +6,8 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
+
 using namespace dlgtest;
 
 namespace {
@@ -357,4 +359,66 @@ TEST(Dialog, OwnerDestroyedWhileOpen)
     EXPECT_FALSE(IsWindow(owner));
     EXPECT_FALSE(IsWindow(g_dlg.dlg));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// A dialog whose visible button is the cancel button and whose default button is
+// hidden: Enter right after opening presses the focused button and ends the
+// dialog; Enter in a field gives command 1, which the procedure answers by taking
+// the focus away and back, so the field commits and the dialog stays.
+namespace {
+std::vector<std::pair<int, int>> g_bounce;
+INT_PTR bounceProc(HWND h, UINT msg, WPARAM wp, LPARAM)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        g_dlg.dlg = h;
+        return TRUE;
+    case WM_COMMAND:
+        g_bounce.push_back({LOWORD(wp), HIWORD(wp)});
+        if (LOWORD(wp) == 1) {
+            HWND f = GetFocus();
+            if (f) {
+                SetFocus(nullptr);
+                SetFocus(f);
+            }
+        } else if (LOWORD(wp) == 2) {
+            EndDialog(h, 2);
+        } else {
+            return FALSE;
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+} // namespace
+
+TEST(Dialog, EnterWithHiddenDefaultButton)
+{
+    HWND owner = makeOwner();
+    reset();
+    g_bounce.clear();
+    whileModal([] { key(Qt::Key_Return); });
+    EXPECT_EQ(DialogBoxParamA(module(), "UNITS", owner, bounceProc, 0), 2);
+    EXPECT_EQ(g_bounce, (std::vector<std::pair<int, int>>{{2, BN_CLICKED}}));
+
+    reset();
+    g_bounce.clear();
+    bool openAfterEnter = false;
+    std::vector<std::pair<int, int>> seen;
+    whileModal([&] {
+        HWND field = GetDlgItem(g_dlg.dlg, 40023);
+        SetFocus(field);
+        QTest::keyClicks(widgetOf(field), QStringLiteral("7"));
+        g_bounce.clear();
+        key(Qt::Key_Return);
+        seen = g_bounce;
+        openAfterEnter = IsWindow(g_dlg.dlg) && GetFocus() == field;
+        key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(DialogBoxParamA(module(), "UNITS", owner, bounceProc, 0), 2);
+    EXPECT_TRUE(openAfterEnter);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), std::make_pair(1, (int)BN_CLICKED));
+    EXPECT_NE(std::find(seen.begin(), seen.end(), std::make_pair(40023, (int)EN_KILLFOCUS)), seen.end());
+    DestroyWindow(owner);
 }
