@@ -47,6 +47,7 @@ QWidget *makeScrollBar(Wnd *w, QWidget *parent)
     HWND h = w->h;
     auto *b = new Bar(h, (w->style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
     b->setFocusPolicy(Qt::NoFocus);
+    b->setTracking(false);
     b->setRange(w->sMin, w->sMax);
     b->setValue(w->sPos);
     QObject::connect(b, &QAbstractSlider::actionTriggered, b, [b, h](int action) {
@@ -62,11 +63,8 @@ QWidget *makeScrollBar(Wnd *w, QWidget *parent)
         case QAbstractSlider::SliderToMinimum: code = SB_LEFT; break;
         case QAbstractSlider::SliderToMaximum: code = SB_RIGHT; break;
         case QAbstractSlider::SliderMove:
-            if (b->isSliderDown()) {
-                w->sTrack = b->sliderPosition();
-                request(h, SB_THUMBTRACK, w->sTrack);
-                return;          // the thumb follows the mouse while dragged
-            }
+            if (b->isSliderDown())
+                return;          // dragging the thumb: sliderMoved reports it
             // the wheel: one line per notch direction
             code = b->sliderPosition() < w->sPos ? SB_LINELEFT : SB_LINERIGHT;
             break;
@@ -75,6 +73,13 @@ QWidget *makeScrollBar(Wnd *w, QWidget *parent)
         // The bar stays where it is until the parent moves it.
         b->setSliderPosition(w->sPos);
         request(h, code, 0);
+    });
+    // The thumb follows the mouse while dragged; the value stays the program's.
+    QObject::connect(b, &QAbstractSlider::sliderMoved, b, [h](int pos) {
+        if (Wnd *w = wndOf(h)) {
+            w->sTrack = pos;
+            request(h, SB_THUMBTRACK, pos);
+        }
     });
     QObject::connect(b, &QAbstractSlider::sliderReleased, b, [b, h] {
         Wnd *w = wndOf(h);

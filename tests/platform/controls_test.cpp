@@ -264,7 +264,47 @@ TEST_F(WinTest, TheScrollBarKeepsItsPositionInsideTheRangeLessThePage)
     };
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, add.center());
     EXPECT_EQ(bar->value(), 38);
+    // Dragging the thumb: tracking positions, then the final one and the end.
+    g_hook = nullptr;
+    g_log.clear();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+    ASSERT_FALSE(thumb.isEmpty());
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, thumb.center());
+    QTest::mouseMove(bar, thumb.center() + QPoint(30, 0));
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, thumb.center() + QPoint(30, 0));
+    std::vector<int> drag;
+    int tracked = -1, final = -1;
+    for (auto &m : g_log)
+        if (m.msg == WM_HSCROLL && m.h == h) {
+            drag.push_back(LOWORD(m.wp));
+            if (LOWORD(m.wp) == SB_THUMBTRACK)
+                tracked = HIWORD(m.wp);
+            if (LOWORD(m.wp) == SB_THUMBPOSITION)
+                final = HIWORD(m.wp);
+        }
+    ASSERT_GE(drag.size(), 3u);
+    EXPECT_EQ(drag.front(), SB_THUMBTRACK);
+    EXPECT_EQ(drag[drag.size() - 2], SB_THUMBPOSITION);
+    EXPECT_EQ(drag.back(), SB_ENDSCROLL);
+    EXPECT_GT(tracked, 38);
+    EXPECT_EQ(final, tracked);
+    EXPECT_EQ(bar->value(), 38);
+    EXPECT_EQ(bar->sliderPosition(), 38);
+
     // Arrow keys on the focused bar are line requests.
+    g_hook = [](HWND w, UINT m, WPARAM wp, LPARAM lp, LRESULT *r) {
+        if (m != WM_HSCROLL)
+            return false;
+        SCROLLINFO s{sizeof s, SIF_POS, 0, 0, 0, 0, 0};
+        GetScrollInfo((HWND)lp, SB_CTL, &s);
+        if (LOWORD(wp) == SB_LINERIGHT)
+            s.nPos++;
+        SetScrollInfo((HWND)lp, SB_CTL, &s, TRUE);
+        *r = 0;
+        return true;
+    };
     SetFocus(sb);
     QTest::keyClick(bar, Qt::Key_Right);
     EXPECT_EQ(bar->value(), 39);

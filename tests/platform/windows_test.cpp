@@ -2,7 +2,9 @@
 // subclassing, destruction, stale handles and the program's own message loop.
 #include "win_fixture.h"
 
+#include <QEventLoop>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <clocale>
 #include <cstring>
@@ -434,4 +436,33 @@ TEST_F(WinTest, ResourcesByNameAndNumber)
     EXPECT_EQ(iconPixmap(LoadIconA(inst, "SMALL")).size(), QSize(24, 16));
     EXPECT_TRUE(LoadCursorA(nullptr, IDC_ARROW));
     EXPECT_EQ(RegisterModule(&kModule), inst);
+}
+
+TEST_F(WinTest, ANestedModalLoopStillDeliversPostedMessagesTimersAndPaints)
+{
+    HWND h = top(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frameOf(h)));
+    pump(20);
+    PostMessageA(h, WM_USER + 5, 1, 0);   // posted before the loop starts
+    g_log.clear();
+    QEventLoop loop;
+    g_hook = [&](HWND w, UINT m, WPARAM wp, LPARAM, LRESULT *) {
+        if (m == WM_USER + 5 && wp == 1)
+            PostMessageA(w, WM_USER + 5, 2, 0);
+        if (m == WM_TIMER)
+            InvalidateRect(w, nullptr, FALSE);
+        if (m == WM_PAINT && count(WM_TIMER) > 0)
+            loop.quit();
+        return false;
+    };
+    SetTimer(h, 1, 20, nullptr);
+    enterModal();
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    loop.exec();
+    leaveModal();
+    KillTimer(h, 1);
+    EXPECT_EQ(count(WM_USER + 5), 2);
+    EXPECT_GE(count(WM_TIMER), 1);
+    EXPECT_GE(count(WM_PAINT), 1);
+    EXPECT_EQ(modalDepth(), 0);
 }
