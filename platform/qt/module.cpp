@@ -79,6 +79,8 @@ int RunWinMain(int argc, char **argv, const ResTable *resources, WINMAINPROC win
         qargv = argv;
         app = std::make_unique<QApplication>(qargc, qargv);
     }
+    // The program ends on its own quit message, never because Qt saw a window go.
+    QApplication::setQuitOnLastWindowClosed(false);
     // Qt took the locale from the environment; numbers are always read and written with ".".
     setlocale(LC_NUMERIC, "C");
     HINSTANCE inst = RegisterModule(resources);

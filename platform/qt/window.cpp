@@ -255,6 +255,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR cls, LPCSTR name, DWORD style, int x,
         Wnd *owner = wndOf(w->parent);
         w->frame = makeFrameWidget(w, owner ? owner->frame.data() : nullptr);
         w->widget = makeClientWidget(w, w->frame);
+        if ((style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION)
+            w->frame->setWindowFlag(Qt::FramelessWindowHint);
         w->frame->setWindowTitle(QString::fromUtf8(w->text.c_str()));
         if (rec && rec->icon)
             w->frame->setWindowIcon(QIcon(iconPixmap(rec->icon)));
