@@ -210,14 +210,22 @@ static void focusIn(QObject *o, QFocusEvent *fe)
         return;
     }
     if (fe->reason() == Qt::ActiveWindowFocusReason) {
-        // Qt restores the focus it remembers; the layer's own choice wins.
-        Wnd *f = wndOf(g_focus);
+        // Qt restores the focus it remembers; the layer's own choice wins, as it
+        // stands when Qt is done activating.
         Wnd *top = topLevelOf(w);
-        QWidget *want = f && topLevelOf(f) == top ? f->widget.data() : (top ? top->widget.data() : nullptr);
-        if (want && want != o) {
-            QPointer<QWidget> p(want);
-            QMetaObject::invokeMethod(qApp, [p] { if (p) p->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
-        }
+        HWND topH = top ? top->h : nullptr;
+        QMetaObject::invokeMethod(
+            qApp,
+            [topH] {
+                Wnd *top = wndOf(topH);
+                if (!top || g_active != topH)
+                    return;
+                Wnd *f = wndOf(g_focus);
+                QWidget *want = f && topLevelOf(f) == top ? f->widget.data() : top->widget.data();
+                if (want && !want->hasFocus())
+                    want->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
     }
 }
 
