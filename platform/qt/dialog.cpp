@@ -235,6 +235,7 @@ INT_PTR DialogBoxParamA(HINSTANCE inst, LPCSTR templ, HWND owner, DLGPROC proc, 
             DeleteObject(font);
         return -1;
     }
+    HWND focusBefore = GetFocus();
     HWND first = firstTabItem(dlg);
     LRESULT answer = SendMessageA(dlg, WM_INITDIALOG, (WPARAM)first, init);
     // TRUE asks for the focus on the first tab stop. A dialog whose procedure
@@ -268,15 +269,10 @@ INT_PTR DialogBoxParamA(HINSTANCE inst, LPCSTR templ, HWND owner, DLGPROC proc, 
 
     // Back to the owner before the dialog goes: a field of the dialog that holds
     // the focus loses it now, while its dialog procedure still hears about it.
-    if (ownerWasEnabled && IsWindow(owner))
-        EnableWindow(owner, TRUE);
-    if (owner && IsWindow(owner)) {
-        if (QWidget *of = frameOf(owner))
-            of->activateWindow();
-        SetFocus(owner);
-    } else if (dialogOf(GetFocus()) == dlg) {
+    if (owner && IsWindow(owner))
+        returnToOwner(owner, ownerWasEnabled, focusBefore);
+    else if (dialogOf(GetFocus()) == dlg)
         SetFocus(nullptr);
-    }
     INT_PTR result = info.result;
     if (IsWindow(dlg)) {
         ShowWindow(dlg, SW_HIDE);
@@ -286,6 +282,20 @@ INT_PTR DialogBoxParamA(HINSTANCE inst, LPCSTR templ, HWND owner, DLGPROC proc, 
     if (font)
         DeleteObject(font);
     return result;
+}
+
+void returnToOwner(HWND owner, bool reenable, HWND before)
+{
+    if (!owner || !IsWindow(owner))
+        return;
+    if (reenable)
+        EnableWindow(owner, TRUE);
+    if (QWidget *of = frameOf(owner))
+        of->activateWindow();
+    if (dlgInfo(owner) && before && dialogOf(before) == owner)
+        SetFocus(before);
+    else
+        SetFocus(owner);
 }
 
 BOOL EndDialog(HWND dlg, INT_PTR result)

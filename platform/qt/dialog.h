@@ -22,5 +22,9 @@ HWND dialogOf(HWND h);
 bool dialogKey(HWND focus, UINT vk, bool shift);
 // Focus as the dialog manager gives it: an edit field gets all its text selected.
 void dialogSetFocus(HWND ctl);
+// After a modal window owned by `owner` closes: the owner active and enabled
+// again; a dialog box gets back the control that had the focus (`before`), any
+// other window takes the focus itself.
+void returnToOwner(HWND owner, bool reenable, HWND before);
 // The first control that Tab reaches, or 0.
 HWND firstTabItem(HWND dlg);

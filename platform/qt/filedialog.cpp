@@ -1,6 +1,7 @@
 // The save dialog on the toolkit's own file dialog (not the desktop's, so that it
 // behaves the same everywhere and its nested loop keeps the owner painting and
 // ticking). File names are UTF-8.
+#include "platform/qt/dialog.h"
 #include "platform/qt/qwin.h"
 
 #include <QDir>
@@ -93,19 +94,14 @@ BOOL GetSaveFileNameA(OPENFILENAMEA *ofn)
     if (len < ofn->nMaxFile && len > 0)
         fd.selectFile(QString::fromUtf8(ofn->lpstrFile, (qsizetype)len));
 
+    HWND focusBefore = GetFocus();
     bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);
     enterModal();
     int accepted = fd.exec();
     leaveModal();
-    if (ownerWasEnabled && IsWindow(owner))
-        EnableWindow(owner, TRUE);
-    if (owner && IsWindow(owner)) {
-        if (QWidget *of = frameOf(owner))
-            of->activateWindow();
-        SetFocus(owner);
-    }
+    returnToOwner(owner, ownerWasEnabled, focusBefore);
     // selectedFiles() still names a file after a cancel.
     if (accepted != QDialog::Accepted)
         return FALSE;

@@ -1,5 +1,6 @@
 // The message box: a modal box with the text, the caption and one OK button. Its
 // nested loop keeps the owner's paints and timers running.
+#include "platform/qt/dialog.h"
 #include "platform/qt/qwin.h"
 
 #include <QMessageBox>
@@ -23,18 +24,13 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     box.setEscapeButton(QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
 
+    HWND focusBefore = GetFocus();
     bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);
     enterModal();
     box.exec();
     leaveModal();
-    if (ownerWasEnabled && IsWindow(owner))
-        EnableWindow(owner, TRUE);
-    if (owner && IsWindow(owner)) {
-        if (QWidget *of = frameOf(owner))
-            of->activateWindow();
-        SetFocus(owner);
-    }
+    returnToOwner(owner, ownerWasEnabled, focusBefore);
     return IDOK;
 }

@@ -67,8 +67,10 @@ TEST(Dialog, OwnerKeepsTickingAndPaintingWhileOpen)
     SetTimer(owner, 1, 20, nullptr);
     int ticks = -1, paints = -1;
     BOOL ownerEnabled = TRUE;
+    HWND parentOfDialog = nullptr;
     whileModal([&] {
         ownerEnabled = IsWindowEnabled(owner);
+        parentOfDialog = GetParent(g_dlg.dlg);
         g_owner.timers = g_owner.paints = 0;
         for (int i = 0; i < 5; ++i) {
             InvalidateRect(owner, nullptr, FALSE);
@@ -83,6 +85,7 @@ TEST(Dialog, OwnerKeepsTickingAndPaintingWhileOpen)
     EXPECT_GE(ticks, 3);
     EXPECT_GE(paints, 3);
     EXPECT_FALSE(ownerEnabled);
+    EXPECT_EQ(parentOfDialog, owner);   // a dialog finds its owner as its parent
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_FALSE(IsWindow(g_dlg.dlg));
     KillTimer(owner, 1);
@@ -420,5 +423,37 @@ TEST(Dialog, EnterWithHiddenDefaultButton)
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front(), std::make_pair(1, (int)BN_CLICKED));
     EXPECT_NE(std::find(seen.begin(), seen.end(), std::make_pair(40023, (int)EN_KILLFOCUS)), seen.end());
+    DestroyWindow(owner);
+}
+
+// A dialog opened from a dialog: the inner one ends first and gives the focus back
+// to the outer one, which goes on running.
+TEST(Dialog, NestedDialogs)
+{
+    reset();
+    HWND owner = makeOwner();
+    HWND outer = nullptr;
+    INT_PTR inner = 0;
+    BOOL outerEnabledInside = TRUE, outerEnabledAfter = FALSE;
+    HWND focusAfter = nullptr, outerOk = nullptr;
+    whileModal([&] {
+        outer = g_dlg.dlg;
+        outerOk = GetDlgItem(outer, 1);
+        whileModal([&] {
+            outerEnabledInside = IsWindowEnabled(outer);
+            key(Qt::Key_Escape);
+        });
+        inner = DialogBoxParamA(module(), "PLAIN", outer, testProc, 0);
+        outerEnabledAfter = IsWindowEnabled(outer);
+        focusAfter = GetFocus();
+        EndDialog(outer, 9);
+    });
+    EXPECT_EQ(open("PLAIN", owner), 9);
+    EXPECT_EQ(inner, 2);
+    EXPECT_FALSE(outerEnabledInside);
+    EXPECT_TRUE(outerEnabledAfter);
+    EXPECT_EQ(focusAfter, outerOk);   // the outer dialog's focused button again
+    EXPECT_NE(outerOk, nullptr);
+    EXPECT_EQ(GetFocus(), owner);
     DestroyWindow(owner);
 }
