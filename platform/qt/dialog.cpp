@@ -185,13 +185,12 @@ INT_PTR DialogBoxParamA(HINSTANCE inst, LPCSTR templ, HWND owner, DLGPROC proc, 
     }
     g_dialogs[dlg] = &info;
 
-    // The template gives the client size; the frame comes on top of it.
-    RECT rc = {}, wr = {};
-    if (GetClientRect(dlg, &rc) && GetWindowRect(dlg, &wr)
-        && (rc.right - rc.left != cw || rc.bottom - rc.top != ch)) {
-        int fw = (wr.right - wr.left) - (rc.right - rc.left);
-        int fh = (wr.bottom - wr.top) - (rc.bottom - rc.top);
-        MoveWindow(dlg, sx, sy, cw + fw, ch + fh, FALSE);
+    // The template gives the client size; whatever the window adds around its
+    // client area comes on top of it.
+    QWidget *frame = frameOf(dlg), *client = widgetOf(dlg);
+    if (frame && client && client->size() != QSize(cw, ch)) {
+        QSize extra = frame->size() - client->size();
+        MoveWindow(dlg, sx, sy, cw + extra.width(), ch + extra.height(), FALSE);
     }
     if (font)
         SendMessageA(dlg, WM_SETFONT, (WPARAM)font, FALSE);
@@ -247,17 +246,17 @@ INT_PTR DialogBoxParamA(HINSTANCE inst, LPCSTR templ, HWND owner, DLGPROC proc, 
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);
     if (IsWindow(dlg) && !info.ended) {
-        QPointer<QWidget> frame = frameOf(dlg);
-        if (frame) {
-            frame->setWindowModality(Qt::ApplicationModal);
+        QPointer<QWidget> top = frameOf(dlg);
+        if (top) {
+            top->setWindowModality(Qt::ApplicationModal);
             // A template lays its controls out for one size: without a sizing
             // border the user cannot change it.
             if (!(res->style & WS_THICKFRAME))
-                frame->setFixedSize(frame->size());
+                top->setFixedSize(top->size());
         }
         ShowWindow(dlg, SW_SHOW);
-        if (frame)
-            frame->activateWindow();
+        if (top)
+            top->activateWindow();
         QEventLoop loop;
         info.loop = &loop;
         enterModal();
