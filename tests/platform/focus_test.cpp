@@ -68,8 +68,9 @@ TEST_F(FocusTest, KillFocusAndItsCommitRunBeforeSetFocusReturns)
         EXPECT_EQ(SetFocus(f.b), f.a);
         EXPECT_EQ(trace, (std::vector<std::string>{"kill 3", "commit 12", "set 4"})) << visible;
         EXPECT_EQ(GetFocus(), f.b);
-        if (visible)
+        if (visible) {
             EXPECT_EQ(QApplication::focusWidget(), widgetOf(f.b));
+        }
         // No window: the field is told, nobody gets the focus.
         trace.clear();
         EXPECT_EQ(SetFocus(nullptr), f.b);

@@ -240,8 +240,9 @@ TEST_F(WinTest, StaleAndNullHandlesGiveNeutralResults)
         EXPECT_EQ(GetDlgCtrlID(bad), 0);
         EXPECT_EQ(GetWindowLongA(bad, GWL_STYLE), 0);
         EXPECT_EQ(SetWindowLongA(bad, GWL_USERDATA, 5), 0);
-        if (bad)
+        if (bad) {
             EXPECT_EQ(SetTimer(bad, 1, 10, nullptr), 0u);   // without a window it is a thread timer
+        }
         EXPECT_FALSE(KillTimer(bad, 1));
         EXPECT_EQ(GetMenu(bad), nullptr);
         EXPECT_EQ(IsDlgButtonChecked(bad, 3), 0u);
@@ -256,8 +257,9 @@ TEST_F(WinTest, StaleAndNullHandlesGiveNeutralResults)
         EXPECT_FALSE(GetScrollInfo(bad, SB_CTL, &si));
         EXPECT_EQ(DefWindowProcA(bad, WM_CLOSE, 0, 0), 0);
         EXPECT_EQ(CallWindowProcA(nullptr, bad, WM_CLOSE, 0, 0), 0);
-        if (bad)
+        if (bad) {
             EXPECT_EQ(SetFocus(bad), nullptr);
+        }
         (void)m;
     }
     EXPECT_EQ(widgetOf(h), nullptr);
