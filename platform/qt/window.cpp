@@ -251,6 +251,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR cls, LPCSTR name, DWORD style, int x,
         }
         if (!w->enabled)
             w->widget->setEnabled(false);
+        // Hidden until shown, also when the parent is shown later.
+        w->widget->hide();
     } else {
         Wnd *owner = wndOf(w->parent);
         w->frame = makeFrameWidget(w, owner ? owner->frame.data() : nullptr);

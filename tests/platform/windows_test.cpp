@@ -104,6 +104,21 @@ TEST_F(WinTest, MoveWindowResizesAndReportsTheNewClientSize)
     EXPECT_EQ(cr.right - cr.left, 50);
 }
 
+TEST_F(WinTest, ChildrenWithoutTheVisibleStyleStayHidden)
+{
+    HWND h = top();
+    HWND shown = child(h, "BUTTON", "a", 0, 1);
+    HWND hidden = CreateWindowExA(0, "BUTTON", "b", WS_CHILD, 0, 0, 10, 10, h, (HMENU)2, inst, nullptr);
+    ShowWindow(h, SW_SHOW);
+    EXPECT_TRUE(IsWindowVisible(shown));
+    EXPECT_FALSE(IsWindowVisible(hidden));
+    EXPECT_FALSE(GetWindowLongA(hidden, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(ShowWindow(hidden, SW_SHOW));
+    EXPECT_TRUE(IsWindowVisible(hidden));
+    EXPECT_TRUE(ShowWindow(hidden, SW_HIDE));
+    EXPECT_FALSE(IsWindowVisible(hidden));
+}
+
 TEST_F(WinTest, WindowTextIsCutAtWholeCharacters)
 {
     HWND h = top();
