@@ -73,7 +73,17 @@ test-sanitize)
 bench)
     deps
     build build -DCMAKE_BUILD_TYPE=Release
-    for b in build/bench/bench_*; do [ -x "$b" ] && QT_QPA_PLATFORM=offscreen "$b"; done
+    build/bench/bench_core
+    if [ -x build/bench/bench_app ]; then
+        QT_QPA_PLATFORM=offscreen build/bench/bench_app --benchmark_filter=-Cold
+        # A cold start is the first one in a fresh process: one process per run.
+        for what in Zirkora Bare; do
+            for i in 1 2 3 4 5 6 7 8 9; do
+                QT_QPA_PLATFORM=offscreen build/bench/bench_app --benchmark_filter="Cold_$what" 2>/dev/null |
+                    awk '/^BM_/ {print $2}'
+            done | sort -n | awk -v w="$what" '{v[NR]=$1} END {print "cold start to first frame, " w ": median " v[int((NR+1)/2)] " ms of " NR " runs"}'
+        done
+    fi
     ;;
 *)
     sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
