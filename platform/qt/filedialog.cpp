@@ -6,9 +6,11 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QPointer>
 #include <QStringList>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -64,7 +66,9 @@ BOOL GetSaveFileNameA(OPENFILENAMEA *ofn)
     while (owner && (GetWindowLongA(owner, GWL_STYLE) & WS_CHILD))
         owner = GetParent(owner);
 
-    QFileDialog fd(owner ? frameOf(owner) : nullptr);
+    // On the heap: an owner destroyed while the dialog shows takes it along.
+    QPointer<QFileDialog> dlg = new QFileDialog(owner ? frameOf(owner) : nullptr);
+    QFileDialog &fd = *dlg;
     fd.setOption(QFileDialog::DontUseNativeDialog, true);
     fd.setOption(QFileDialog::HideNameFilterDetails, true);
     fd.setAcceptMode(QFileDialog::AcceptSave);
@@ -99,12 +103,15 @@ BOOL GetSaveFileNameA(OPENFILENAMEA *ofn)
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);
     enterModal();
-    int accepted = fd.exec();
+    int accepted = dlg->exec();
     leaveModal();
     returnToOwner(owner, ownerWasEnabled, focusBefore);
     // selectedFiles() still names a file after a cancel.
-    if (accepted != QDialog::Accepted)
+    if (!dlg || accepted != QDialog::Accepted) {
+        delete dlg.data();
         return FALSE;
+    }
+    std::unique_ptr<QFileDialog> done(dlg.data());
     QStringList chosen = fd.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return FALSE;

@@ -14,7 +14,9 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         owner = GetParent(owner);
     QWidget *parent = owner ? frameOf(owner) : nullptr;
 
-    QMessageBox box(parent);
+    // On the heap: an owner destroyed while the box shows takes it along.
+    QPointer<QMessageBox> boxp = new QMessageBox(parent);
+    QMessageBox &box = *boxp;
     box.setWindowTitle(QString::fromUtf8(caption ? caption : "Error"));
     box.setText(QString::fromUtf8(text ? text : ""));
     box.setTextFormat(Qt::PlainText);
@@ -29,8 +31,11 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);
     enterModal();
-    box.exec();
+    boxp->exec();
     leaveModal();
     returnToOwner(owner, ownerWasEnabled, focusBefore);
+    if (!boxp)
+        return 0;
+    delete boxp.data();
     return IDOK;
 }

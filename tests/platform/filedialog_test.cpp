@@ -275,3 +275,21 @@ TEST(SaveDialog, BadArguments)
     EXPECT_FALSE(GetSaveFileNameA(&u.ofn));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
+
+// The owner goes while the dialog shows: the dialog goes with it and nothing
+// was chosen.
+TEST(SaveDialog, OwnerDestroyedWhileOpen)
+{
+    QString dir = freshDir("save_owner_gone");
+    HWND owner = makeOwner();
+    Save s(dir, owner);
+    std::strcpy(s.file, "keep.dxf");
+    whileModal([&] {
+        ASSERT_NE(shownDialog(), nullptr);
+        DestroyWindow(owner);
+    });
+    EXPECT_FALSE(GetSaveFileNameA(&s.ofn));
+    EXPECT_STREQ(s.file, "keep.dxf");
+    EXPECT_FALSE(IsWindow(owner));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}

@@ -71,3 +71,28 @@ TEST(MessageBox, StaleOwnerFails)
     DestroyWindow(gone);
     EXPECT_EQ(MessageBoxA(gone, "x", nullptr, MB_OK), 0);
 }
+
+// The owner goes while the box shows, from the owner's own timer (as an animation
+// tick would) and from outside any window message: the box goes with it.
+TEST(MessageBox, OwnerDestroyedWhileOpen)
+{
+    static HWND s_owner = nullptr;
+    for (bool fromTimer : {false, true}) {
+        SCOPED_TRACE(fromTimer);
+        s_owner = makeOwner();
+        HWND owner = s_owner;
+        whileModal([&] {
+            ASSERT_NE(shownBox(), nullptr);
+            if (fromTimer)
+                SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
+                    KillTimer(nullptr, id);
+                    DestroyWindow(s_owner);
+                });
+            else
+                DestroyWindow(owner);
+        });
+        MessageBoxA(owner, "x", nullptr, MB_OK);
+        EXPECT_FALSE(IsWindow(owner));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
