@@ -46,7 +46,11 @@ static void applyState(MenuItemRec &it)
     if (!it.action)
         return;
     it.action->setEnabled(!(it.state & MFS_GRAYED));
-    it.action->setChecked((it.state & MFS_CHECKED) != 0);
+    // Checkable only while checked: the style draws an empty box before every
+    // checkable item, and a plain item shows none.
+    bool on = (it.state & MFS_CHECKED) != 0;
+    it.action->setCheckable(on);
+    it.action->setChecked(on);
 }
 
 static QString menuText(const char *t)
@@ -92,7 +96,6 @@ static int buildLevel(const MenuRes *res, int i, MenuRec *rec, HMENU top)
             it.action = sub->qmenu->menuAction();
         } else if (!it.separator) {
             it.action = new QAction(menuText(mi.text));
-            it.action->setCheckable(true);
             UINT id = it.id;
             QAction *a = it.action;
             QObject::connect(a, &QAction::triggered, a, [top, id, a] {
@@ -100,7 +103,9 @@ static int buildLevel(const MenuRes *res, int i, MenuRec *rec, HMENU top)
                 MenuRec *bar = menuOf(top);
                 (void)bar;
                 UINT st = GetMenuState(top, id, MF_BYCOMMAND);
-                a->setChecked(st != (UINT)-1 && (st & MF_CHECKED));
+                bool on = st != (UINT)-1 && (st & MF_CHECKED);
+                a->setCheckable(on);
+                a->setChecked(on);
                 chosen(top, id);
             });
         }

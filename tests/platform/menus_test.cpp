@@ -80,7 +80,11 @@ TEST_F(WinTest, MenuStatesRoundTripAndGreyItemsCannotBeChosen)
         EXPECT_EQ(stateOf(m, 200), c.set);
         EXPECT_EQ(zoom->isEnabled(), c.enabled);
         EXPECT_EQ(zoom->isChecked(), c.checked);
+        // The style draws a check box in front of every checkable item, ticked or not.
+        EXPECT_EQ(zoom->isCheckable(), c.checked);
     }
+    EXPECT_FALSE(open->isCheckable());
+    EXPECT_TRUE(actionFor(h, "&Checked")->isCheckable());
 
     // A chosen item is the window's command, with the check mark left to the program.
     setState(m, 200, 0);
@@ -94,7 +98,15 @@ TEST_F(WinTest, MenuStatesRoundTripAndGreyItemsCannotBeChosen)
     EXPECT_EQ(cmds[0].ctl, nullptr);
     EXPECT_EQ(cmds[1].id, 200);
     EXPECT_FALSE(zoom->isChecked());
+    EXPECT_FALSE(zoom->isCheckable());
     EXPECT_EQ(stateOf(m, 200), 0u);
+    // A checked item stays checked when chosen: the mark is the program's.
+    setState(m, 200, MFS_CHECKED);
+    zoom->trigger();
+    EXPECT_TRUE(zoom->isChecked());
+    EXPECT_EQ(stateOf(m, 200), (UINT)MFS_CHECKED);
+    setState(m, 200, 0);
+    g_log.clear();
 
     // Grey: neither Qt nor the layer lets it through.
     setState(m, 100, MFS_GRAYED);
