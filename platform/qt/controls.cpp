@@ -23,18 +23,27 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 };
 
-// Buttons whose mark only the layer changes (radio buttons, plain check boxes).
-class FixedRadio : public Ctl<QRadioButton> {
+// A button's whole window takes its clicks, not only the mark and the text.
+template <class Base> class Btn : public Ctl<Base> {
 public:
-    using Ctl<QRadioButton>::Ctl;
+    using Ctl<Base>::Ctl;
+
+protected:
+    bool hitButton(const QPoint &p) const override { return this->rect().contains(p); }
+};
+
+// Buttons whose mark only the layer changes (radio buttons, plain check boxes).
+class FixedRadio : public Btn<QRadioButton> {
+public:
+    using Btn<QRadioButton>::Btn;
 
 protected:
     void nextCheckState() override {}
 };
-class FixedCheck : public Ctl<QCheckBox> {
+class FixedCheck : public Btn<QCheckBox> {
 public:
     bool fixed = false;
-    using Ctl<QCheckBox>::Ctl;
+    using Btn<QCheckBox>::Btn;
 
 protected:
     void nextCheckState() override
@@ -182,7 +191,7 @@ QWidget *makeControl(Wnd *w, QWidget *parent)
             break;
         }
         default: {
-            auto *p = new Ctl<QPushButton>(parent);
+            auto *p = new Btn<QPushButton>(parent);
             p->setAutoDefault(false);
             p->setDefault(btnType(w) == BS_DEFPUSHBUTTON);
             b = p;

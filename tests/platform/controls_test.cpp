@@ -336,3 +336,22 @@ TEST_F(WinTest, FontsFallBackToAFaceWithJapaneseGlyphs)
     EXPECT_TRUE(fontOf(g).bold());
     DeleteObject(g);
 }
+
+// The whole window of a radio button or check box is the button: a click in any
+// corner of it, well beside the text, clicks it.
+TEST_F(RadioTest, AClickAnywhereInTheButtonsRectangleClicksIt)
+{
+    for (int id : {7, 9}) {
+        QWidget *w = widgetOf(GetDlgItem(h, id));
+        QSize s = w->size();
+        for (QPoint p : {QPoint(s.width() - 2, s.height() - 2), QPoint(s.width() - 2, 1), QPoint(1, s.height() - 1)}) {
+            SCOPED_TRACE(testing::Message() << id << " at " << p.x() << "," << p.y());
+            CheckRadioButton(h, 6, 8, 6);
+            CheckDlgButton(h, 9, BST_UNCHECKED);
+            g_log.clear();
+            QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, p);
+            EXPECT_EQ(clicks(h), (std::vector<int>{id}));
+            EXPECT_TRUE(checked(h, id));
+        }
+    }
+}
