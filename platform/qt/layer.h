@@ -129,6 +129,7 @@ extern bool g_mouseFocus;
 void attachMenu(Wnd *w, HMENU menu);
 void destroyMenu(HMENU menu);
 void killAllTimers(Wnd *w);
+bool isTimerProc(HWND hwnd, UINT_PTR id, TIMERPROC proc);   // proc runs a live timer of hwnd
 HMENU loadMenuRes(const MenuRes *res);
 
 // Texts and input.

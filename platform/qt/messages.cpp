@@ -118,12 +118,17 @@ BOOL TranslateMessage(const MSG *) { return FALSE; }   // characters come with t
 
 LRESULT DispatchMessageA(const MSG *m)
 {
-    if (!m || !m->hwnd)
+    if (!m)
         return 0;
     if (m->message == WM_TIMER && m->lParam) {
-        ((TIMERPROC)m->lParam)(m->hwnd, WM_TIMER, m->wParam, 0);
+        // Only the procedure of a live timer is called: any other value would be a jump
+        // to wherever it points.
+        if (isTimerProc(m->hwnd, m->wParam, (TIMERPROC)m->lParam))
+            ((TIMERPROC)m->lParam)(m->hwnd, WM_TIMER, m->wParam, 0);
         return 0;
     }
+    if (!m->hwnd)
+        return 0;
     return SendMessageA(m->hwnd, m->message, m->wParam, m->lParam);
 }
 

@@ -55,6 +55,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT ms, TIMERPROC proc)
         t->setTimerType(Qt::PreciseTimer);
         w->timers[id] = t;
     }
+    t->setProperty("zkProc", QVariant((qulonglong)(uintptr_t)proc));
     QObject::connect(t, &QTimer::timeout, t, [hwnd, id, proc] {
         QtEntry guard;
         Wnd *w = wndOf(hwnd);
@@ -88,6 +89,21 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id)
     dropTimer(it->second);
     w->timers.erase(it);
     return TRUE;
+}
+
+bool isTimerProc(HWND hwnd, UINT_PTR id, TIMERPROC proc)
+{
+    if (!proc)
+        return false;
+    if (!hwnd) {
+        auto it = g_freeTimers.find(id);
+        return it != g_freeTimers.end() && it->second.proc == proc;
+    }
+    Wnd *w = wndOf(hwnd);
+    if (!w)
+        return false;
+    auto it = w->timers.find(id);
+    return it != w->timers.end() && it->second->property("zkProc").toULongLong() == (qulonglong)(uintptr_t)proc;
 }
 
 void killAllTimers(Wnd *w)

@@ -73,3 +73,31 @@ TEST_F(WinTest, TimersWithAProcedureAndTimersDieWithTheirWindow)
     EXPECT_EQ(g_procTicks, was);
     EXPECT_EQ(count(WM_TIMER), 0);
 }
+
+// A timer message dispatched by the loop runs the procedure it names only when
+// that procedure belongs to a live timer of the window; any other value in it is
+// never called.
+TEST_F(WinTest, ADispatchedTimerMessageCallsOnlyAProcedureOfALiveTimer)
+{
+    HWND h = top();
+    g_procTicks = 0;
+    SetTimer(h, 3, 100000, timerProc);
+    struct Case { UINT_PTR id; LPARAM proc; int ticks; };
+    for (Case c : {Case{3, (LPARAM)timerProc, 1}, Case{4, (LPARAM)timerProc, 0}, Case{3, (LPARAM)0x12345, 0},
+                   Case{3, (LPARAM)&g_procTicks, 0}}) {
+        SCOPED_TRACE(c.id);
+        g_procTicks = 0;
+        MSG m{};
+        m.hwnd = h;
+        m.message = WM_TIMER;
+        m.wParam = c.id;
+        m.lParam = c.proc;
+        DispatchMessageA(&m);
+        EXPECT_EQ(g_procTicks, c.ticks);
+    }
+    KillTimer(h, 3);
+    g_procTicks = 0;
+    MSG m{h, WM_TIMER, 3, (LPARAM)timerProc, 0, {}};
+    DispatchMessageA(&m);
+    EXPECT_EQ(g_procTicks, 0);
+}
