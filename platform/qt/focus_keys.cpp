@@ -48,20 +48,28 @@ HWND SetFocus(HWND h)
         return prevH;
     }
     // The old window hears of its loss before this call returns, active window or not.
+    // Its parent may destroy the new one meanwhile: the record stays readable.
     g_focus = nullptr;
+    if (w)
+        holdWnd(w);
+    Wnd *pt = prev ? topLevelOf(prev) : nullptr;
+    HWND prevTop = pt ? pt->h : nullptr;
     if (prev)
         sendTo(prev, WM_KILLFOCUS, (WPARAM)h, 0);
-    if (w && w->dead)
+    if (w && (w->dead || !w->widget)) {
+        releaseWnd(w);
         return prevH;
+    }
     g_focus = h;
     if (w) {
         if (Wnd *top = topLevelOf(w))
             top->lastFocus = h;
         w->widget->setFocus(Qt::OtherFocusReason);
         sendTo(w, WM_SETFOCUS, (WPARAM)prevH, 0);
-    } else if (prev) {
+        releaseWnd(w);
+    } else if (prevTop) {
         // No focus: the top-level keeps Qt's focus on its client, so no control gets keys.
-        Wnd *top = topLevelOf(prev);
+        Wnd *top = wndOf(prevTop);
         if (top && !top->dead && top->widget)
             top->widget->setFocus(Qt::OtherFocusReason);
     }

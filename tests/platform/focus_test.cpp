@@ -255,3 +255,34 @@ TEST_F(FocusTest, AToolkitWindowTakingOverTakesTheFocusFromTheField)
     EXPECT_EQ(GetActiveWindow(), f.top);
     EXPECT_EQ(GetFocus(), f.top);
 }
+
+// The parent destroys the window that is about to get the focus, or the whole
+// window, while it hears that the field lost it: SetFocus returns safely and
+// nobody is left with the focus.
+TEST_F(FocusTest, AWindowDestroyedDuringTheKillFocusNeverGetsTheFocus)
+{
+    for (bool whole : {false, true}) {
+        SCOPED_TRACE(whole);
+        Fields f = make(true);
+        showActive(f.top);
+        SetFocus(f.a);
+        HWND gone = whole ? f.top : f.b;
+        g_hook = [&](HWND h, UINT m, WPARAM wp, LPARAM, LRESULT *r) {
+            if (h != f.top || m != WM_COMMAND || HIWORD(wp) != EN_KILLFOCUS)
+                return false;
+            DestroyWindow(gone);
+            *r = 0;
+            return true;
+        };
+        EXPECT_EQ(SetFocus(f.b), f.a);
+        g_hook = nullptr;
+        EXPECT_FALSE(IsWindow(f.b));
+        EXPECT_EQ(GetFocus(), nullptr);
+        if (!whole) {
+            SetFocus(f.a);
+            EXPECT_EQ(GetFocus(), f.a);
+        }
+        DestroyWindow(f.top);
+        pump();
+    }
+}
