@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <cstring>
 
 #include "engine/curve_state.h"
 #include "platform/qt/qwin.h"
@@ -40,12 +41,14 @@ TEST(Toolbar, TypingTakesEffectOnlyWhenTheFieldIsLeft)
 
 TEST(Toolbar, TabRingFollowsTheMode)
 {
-    struct Case { int modeId; int mods; std::vector<int> ring; };
+    // Shift+Tab on a real X11 keyboard arrives as Backtab with Shift.
+    struct Case { int modeId; int key; int mods; std::vector<int> ring; };
     const Case cases[] = {
-        {7, 0, {4, 5, 7, 9, 3}},
-        {7, Qt::ShiftModifier, {9, 7, 5, 4, 3}},
-        {6, 0, {4, 5, 6, 9, 3}},
-        {8, Qt::ShiftModifier, {9, 8, 5, 4, 3}},
+        {7, Qt::Key_Tab, 0, {4, 5, 7, 9, 3}},
+        {7, Qt::Key_Tab, Qt::ShiftModifier, {9, 7, 5, 4, 3}},
+        {6, Qt::Key_Tab, 0, {4, 5, 6, 9, 3}},
+        {8, Qt::Key_Tab, Qt::ShiftModifier, {9, 8, 5, 4, 3}},
+        {6, Qt::Key_Backtab, Qt::ShiftModifier, {9, 6, 5, 4, 3}},
     };
     runZirkora([&](HWND hwnd) {
         for (const Case &c : cases) {
@@ -53,7 +56,7 @@ TEST(Toolbar, TabRingFollowsTheMode)
             ASSERT_EQ(SendMessageA(ctl(hwnd, c.modeId), BM_GETCHECK, 0, 0), BST_CHECKED);
             SetFocus(ctl(hwnd, 3));
             for (int id : c.ring) {
-                key(hwnd, Qt::Key_Tab, c.mods);
+                key(hwnd, c.key, c.mods);
                 EXPECT_EQ(GetFocus(), ctl(hwnd, id)) << "mode " << c.modeId << " mods " << c.mods;
             }
             // Tab lands on the checked button: the mode never changes on the way.
@@ -83,6 +86,36 @@ TEST(Toolbar, ArrowsMoveTheModeWithTheFocus)
     });
 }
 
+// The arrows start from the current mode, not from the button that has the
+// focus: Reset from the menu leaves the focus on "all" with the mode back at "in".
+TEST(Toolbar, ArrowsAndSpaceGoByTheModeNotByTheFocusedButton)
+{
+    struct Case { int key; int focus; const char *mode; };
+    const Case cases[] = {
+        {Qt::Key_Right, 7, "out"}, // from "in", not from "all"
+        {Qt::Key_Down, 7, "out"},
+        {Qt::Key_Left, 8, "in"},   // "in" has no left neighbour: nothing moves
+        {Qt::Key_Up, 8, "in"},
+        {Qt::Key_Space, 8, "all"}, // Space selects the focused button
+    };
+    runZirkora([&](HWND hwnd) {
+        for (const Case &c : cases) {
+            click(ctl(hwnd, 8));
+            ASSERT_EQ(GetFocus(), ctl(hwnd, 8));
+            command(hwnd, 40004);
+            ASSERT_STREQ(modeName(), "in");
+            ASSERT_EQ(GetFocus(), ctl(hwnd, 8));
+            key(hwnd, c.key);
+            EXPECT_EQ(GetFocus(), ctl(hwnd, c.focus)) << c.key;
+            EXPECT_STREQ(modeName(), c.mode) << c.key;
+            for (int id = 6; id <= 8; id++)
+                EXPECT_EQ(SendMessageA(ctl(hwnd, id), BM_GETCHECK, 0, 0),
+                          std::strcmp(c.mode, "in") == 0 ? id == 6 : std::strcmp(c.mode, "out") == 0 ? id == 7 : id == 8)
+                    << c.key << " " << id;
+        }
+    });
+}
+
 TEST(Toolbar, ClickingAModeButtonSetsTheMode)
 {
     struct Case { int id; int ck1; int n0; };
@@ -98,6 +131,27 @@ TEST(Toolbar, ClickingAModeButtonSetsTheMode)
             for (int id = 6; id <= 8; id++)
                 checked += SendMessageA(ctl(hwnd, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
             EXPECT_EQ(checked, 1);
+        }
+    });
+}
+
+// A button is its whole rectangle: a click beside its text counts as well.
+TEST(Toolbar, ButtonsClickAnywhereInTheirRectangle)
+{
+    struct Case { int id; QPoint at; const char *mode; bool animating; };
+    const Case cases[] = {
+        {7, QPoint(38, 18), "out", false}, {8, QPoint(39, 1), "all", false},
+        {6, QPoint(36, 10), "in", false},  {9, QPoint(63, 2), "in", true},
+        {9, QPoint(64, 19), "in", false},
+    };
+    runZirkora([&](HWND hwnd) {
+        for (const Case &c : cases) {
+            QWidget *w = widgetOf(ctl(hwnd, c.id));
+            ASSERT_NE(w, nullptr);
+            QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, c.at);
+            EXPECT_STREQ(modeName(), c.mode) << c.id;
+            EXPECT_EQ(cs.anitest, c.animating) << c.id;
+            EXPECT_EQ(SendMessageA(ctl(hwnd, 9), BM_GETCHECK, 0, 0), c.animating ? BST_CHECKED : BST_UNCHECKED);
         }
     });
 }
