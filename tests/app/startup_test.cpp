@@ -114,12 +114,23 @@ TEST(Startup, MenuTextsAndStates)
         }
         EXPECT_EQ(menuState(hwnd, 40007), (UINT)MFS_GRAYED);
         EXPECT_TRUE(menuAction(hwnd, 40005)->isChecked());
-        int separators = 0;
-        for (QAction *top : bar->actions())
-            if (top->menu())
-                for (QAction *a : top->menu()->actions())
-                    separators += a->isSeparator();
-        EXPECT_EQ(separators, 4);
+        // Every pop-up, item by item, separators in their places ("-").
+        QStringList layout;
+        for (QAction *top : bar->actions()) {
+            ASSERT_NE(top->menu(), nullptr) << top->text().toStdString();
+            for (QAction *a : top->menu()->actions())
+                layout << (a->isSeparator() ? QString("-") : a->text());
+            layout << "|";
+        }
+        EXPECT_EQ(layout, (QStringList{"名前を付けて保存(&A)", "-", "終了(&X)", "|",
+                                       "コピー(&C)", "-", "リセット(&R)", "オートリサイズ(&A)", "-", "設定(&P)", "|",
+                                       "ヘルプ(&H)", "-", "バージョン情報(&A)", "|"}));
+        // Only auto-resize carries a mark.
+        for (const Item &it : items)
+            EXPECT_EQ(menuAction(hwnd, it.id)->isChecked(), it.id == 40005) << it.text;
+        for (const Item &it : items)
+            EXPECT_EQ(menuState(hwnd, it.id), it.id == 40005 ? (UINT)MFS_CHECKED : it.enabled ? 0u : (UINT)MFS_GRAYED)
+                << it.text;
     });
 }
 
@@ -141,14 +152,15 @@ TEST(Startup, WindowIconIsTheProgramsOwn)
 TEST(Startup, TabFromTheMainWindowEntersAtR)
 {
     runZirkora([](HWND hwnd) {
-        const int mods[] = {0, Qt::ShiftModifier};
-        for (int m : mods) {
+        // Shift+Tab on a real X11 keyboard arrives as Backtab with Shift.
+        const int keys[][2] = {{Qt::Key_Tab, 0}, {Qt::Key_Tab, Qt::ShiftModifier}, {Qt::Key_Backtab, Qt::ShiftModifier}};
+        for (auto &k : keys) {
             SetFocus(hwnd);
             ASSERT_EQ(GetFocus(), hwnd);
             key(hwnd, Qt::Key_A); // other keys do nothing
             EXPECT_EQ(GetFocus(), hwnd);
-            key(hwnd, Qt::Key_Tab, m);
-            EXPECT_EQ(GetFocus(), ctl(hwnd, 3)) << m;
+            key(hwnd, k[0], k[1]);
+            EXPECT_EQ(GetFocus(), ctl(hwnd, 3)) << k[0] << " " << k[1];
         }
     });
 }
