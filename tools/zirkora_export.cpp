@@ -3,6 +3,7 @@
 // client-area size. For scripts and batch work; the desktop program takes no command line.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -195,15 +196,17 @@ int main(int argc, char **argv)
     // write remove it. An existing file, link or device is replaced in place.
     bool created = true;
     hFile = CreateFileA(o.out, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    int why = errno; // the look at the name below must not replace the reason
     if (hFile == INVALID_HANDLE_VALUE) {
         struct stat st;
         if (lstat(o.out, &st) == 0) {
             created = false;
             hFile = CreateFileA(o.out, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+            why = errno;
         }
     }
     if (hFile == INVALID_HANDLE_VALUE) {
-        std::fprintf(stderr, "zirkora-export: cannot create %s: %s\n", o.out, std::strerror(errno));
+        std::fprintf(stderr, "zirkora-export: cannot create %s: %s\n", o.out, std::strerror(why));
         return 1;
     }
     int w = isBmpName(o.out) ? writeBmp(o) : writef();

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -242,6 +244,14 @@ TEST(ExportTool, ReportsFilesThatCannotBeWritten)
     Result r = runExport({"-o", missing});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cannot create"), std::string::npos) << r.err;
+
+    // The reason given is the one the creation met, not a later look at the name:
+    // a new name ending in "/" names a folder, which a file cannot be.
+    std::string folder = tmp("not-yet") + "/";
+    r = runExport({"-o", folder});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(std::strerror(EISDIR)), std::string::npos) << r.err;
+    EXPECT_FALSE(exists(folder));
 
     // A device that is always full: reported, and the device is left alone.
     r = runExport({"-o", "/dev/full"});
