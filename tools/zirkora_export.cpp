@@ -169,6 +169,13 @@ static int writeBmp(const Options &o)
 {
     HDC dc = CreateCompatibleDC(0);
     HBITMAP bm = CreateCompatibleBitmap(dc, o.W, o.H - 20);
+    if (!dc || !bm) {
+        // No buffer to draw in: the picture would come out black and still count as written.
+        DeleteObject(bm);
+        DeleteDC(dc);
+        errno = ENOMEM;
+        return -1;
+    }
     HGDIOBJ old = SelectObject(dc, bm);
     HPEN p1 = CreatePen(PS_SOLID, 0, RGB(0, 0, 255));
     HPEN p2 = CreatePen(PS_SOLID, 0, RGB(0, 0, 0));

@@ -35,7 +35,9 @@ struct Result {
 };
 
 // Runs the exporter with args; fileLimit > 0 caps the size of files it may write.
-Result runExport(const std::vector<std::string> &args, long fileLimit = 0, const char *lcAll = nullptr)
+// memLimit > 0 caps its address space.
+Result runExport(const std::vector<std::string> &args, long fileLimit = 0, const char *lcAll = nullptr,
+                 long memLimit = 0)
 {
     int errPipe[2], outPipe[2];
     EXPECT_EQ(pipe(errPipe), 0);
@@ -50,6 +52,10 @@ Result runExport(const std::vector<std::string> &args, long fileLimit = 0, const
             signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
             struct rlimit rl = {(rlim_t)fileLimit, (rlim_t)fileLimit};
             setrlimit(RLIMIT_FSIZE, &rl);
+        }
+        if (memLimit > 0) {
+            struct rlimit rl = {(rlim_t)memLimit, (rlim_t)memLimit};
+            setrlimit(RLIMIT_AS, &rl);
         }
         if (lcAll)
             setenv("LC_ALL", lcAll, 1);
@@ -285,6 +291,23 @@ TEST(ExportTool, ReportsFilesThatCannotBeWritten)
         EXPECT_FALSE(exists(out));
         rmdir(dir.c_str());
     }
+}
+
+TEST(ExportTool, PictureWithoutMemoryIsAnError)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the cap leaves";
+#else
+    // 16384 x 16364 pixels: about 1070 MB for the back buffer, 800 MB for the file's
+    // block. With 1000 MB only the block could be had: a picture that could not be
+    // drawn must not be written as a black one and counted as done.
+    std::string out = tmp("nomem.bmp");
+    Result r = runExport({"--size", "16384x16384", "-o", out}, 0, nullptr, 1000L << 20);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+    EXPECT_FALSE(exists(out));
+    unlink(out.c_str());
+#endif
 }
 
 } // namespace
