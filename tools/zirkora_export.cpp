@@ -200,16 +200,24 @@ int main(int argc, char **argv)
     setState(o);
 
     // Create the file, knowing whether this run made it: only then may a failed
-    // write remove it. An existing file, link or device is replaced in place.
-    bool created = true;
+    // write remove it. An existing file, link or device is replaced in place; a
+    // link to a file not yet there makes that file, and only that file may go.
+    std::string made = o.out;
     hFile = CreateFileA(o.out, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     int why = errno; // the look at the name below must not replace the reason
     if (hFile == INVALID_HANDLE_VALUE) {
         struct stat st;
         if (lstat(o.out, &st) == 0) {
-            created = false;
+            bool newTarget = S_ISLNK(st.st_mode) && stat(o.out, &st) != 0 && errno == ENOENT;
+            made.clear();
             hFile = CreateFileA(o.out, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
             why = errno;
+            if (hFile != INVALID_HANDLE_VALUE && newTarget) {
+                if (char *real = realpath(o.out, nullptr)) {
+                    made = real;
+                    std::free(real);
+                }
+            }
         }
     }
     if (hFile == INVALID_HANDLE_VALUE) {
@@ -223,8 +231,8 @@ int main(int argc, char **argv)
     if (w != 0 || !closed) {
         std::fprintf(stderr, "zirkora-export: cannot write %s: %s\n", o.out,
                      w == 0 ? std::strerror(errno) : std::strerror(err ? err : EIO));
-        if (created)
-            DeleteFileA(o.out);
+        if (!made.empty())
+            DeleteFileA(made.c_str());
         return 1;
     }
     return 0;

@@ -281,6 +281,22 @@ TEST(ExportTool, ReportsFilesThatCannotBeWritten)
     EXPECT_TRUE(exists(old));
     unlink(old.c_str());
 
+    // A link to a file not yet there: the link stays, the file it made goes.
+    std::string target = tmp("target.dxf"), link = tmp("link.dxf");
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    r = runExport({"-o", link}, 1000);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(exists(link));
+    EXPECT_FALSE(exists(target));
+    // A link to a file that was there: both stay.
+    { std::ofstream(target) << "keep"; }
+    r = runExport({"-o", link}, 1000);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(exists(link));
+    EXPECT_TRUE(exists(target));
+    unlink(link.c_str());
+    unlink(target.c_str());
+
     // A folder without write permission (root may write anywhere).
     if (geteuid() != 0) {
         std::string dir = tmp("ro");
