@@ -142,6 +142,24 @@ void command(HWND hwnd, UINT id)
     a->trigger();
 }
 
+void chooseWithMouse(HWND hwnd, UINT id)
+{
+    QAction *item = menuAction(hwnd, id);
+    ASSERT_NE(item, nullptr) << id;
+    QMenuBar *bar = frame(hwnd)->findChild<QMenuBar *>();
+    ASSERT_NE(bar, nullptr);
+    QAction *top = nullptr;
+    for (QAction *a : bar->actions())
+        if (a->menu() && a->menu()->actions().contains(item))
+            top = a;
+    ASSERT_NE(top, nullptr) << id;
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
+    QMenu *menu = top->menu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+    QTest::qWaitFor([&] { return !menu->isVisible(); }, 2000);
+}
+
 UINT menuState(HWND hwnd, UINT id)
 {
     MENUITEMINFOA mii = {};

@@ -23,6 +23,7 @@ void type(HWND field, const QString &s);           // click into a field, replac
 void click(HWND control);                          // left click inside a button's indicator
 QAction *menuAction(HWND hwnd, UINT id);           // the menu bar's item of a command
 void command(HWND hwnd, UINT id);                  // choose a menu item as the user does
+void chooseWithMouse(HWND hwnd, UINT id);          // open its pop-up and click the item
 UINT menuState(HWND hwnd, UINT id);                // MIIM_STATE of an item
 void paintNow(HWND hwnd);                          // let pending paints run
 // The picture the back buffer must hold for the current state and client size.

@@ -10,8 +10,8 @@
 
 TEST(Lifecycle, EveryWayOutEndsWithZero)
 {
-    enum How { MenuExit, CloseBox, AltF4, ExitWhileAnimating };
-    for (How how : {MenuExit, CloseBox, AltF4, ExitWhileAnimating}) {
+    enum How { MenuExit, MenuExitByMouse, CloseBox, AltF4, ExitWhileAnimating };
+    for (How how : {MenuExit, MenuExitByMouse, CloseBox, AltF4, ExitWhileAnimating}) {
         const int before = rasterLiveBitmaps();
         bool closed = false;
         int rc = runZirkora([&](HWND hwnd) {
@@ -21,6 +21,8 @@ TEST(Lifecycle, EveryWayOutEndsWithZero)
             }
             if (how == MenuExit || how == ExitWhileAnimating)
                 command(hwnd, 40002);
+            else if (how == MenuExitByMouse)
+                chooseWithMouse(hwnd, 40002);
             else if (how == CloseBox)
                 frame(hwnd)->close();
             else
@@ -62,17 +64,6 @@ TEST(Lifecycle, ResetWhileAnimatingContinuesFromZero)
             EXPECT_GT(cs.t0, 0);
             EXPECT_EQ(cs.t0 % 10, 0); // from 0 in steps of 10
         }
-    });
-}
-
-TEST(Lifecycle, ResetDropsAnUncommittedEdit)
-{
-    runZirkora([](HWND hwnd) {
-        type(ctl(hwnd, 3), "333");
-        command(hwnd, 40004);
-        EXPECT_EQ(text(ctl(hwnd, 3)), "120");
-        key(hwnd, Qt::Key_Tab);
-        EXPECT_EQ(cs.r0_d, 120);
     });
 }
 

@@ -1,56 +1,40 @@
-// Menu items chosen with the mouse, as the user does, while a field is edited.
+// Menu commands chosen while a field holds an edit that is not committed yet: the
+// ones that act on the values commit it first, Reset drops it. Each is chosen with
+// the mouse through the menu bar and by triggering the item.
 #include <gtest/gtest.h>
-
-#include <QAction>
-#include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
-#include <QTest>
-#include <QWidget>
 
 #include "engine/curve_state.h"
 #include "tests/app/harness.h"
 
-// Opens the pop-up of `title` in the menu bar and clicks the item of command `id`.
-static void chooseWithMouse(HWND hwnd, const char *title, UINT id)
+TEST(Menu, PendingEditAndTheCommandsThatActOnIt)
 {
-    QMenuBar *bar = frame(hwnd)->findChild<QMenuBar *>();
-    ASSERT_NE(bar, nullptr);
-    QAction *top = nullptr;
-    for (QAction *a : bar->actions())
-        if (a->text() == QString::fromUtf8(title))
-            top = a;
-    ASSERT_NE(top, nullptr);
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
-    QMenu *menu = top->menu();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
-    QAction *item = menuAction(hwnd, id);
-    ASSERT_NE(item, nullptr);
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
-    QTest::qWaitFor([&] { return !menu->isVisible(); }, 2000);
-}
-
-TEST(Menu, AutoResizeByMouseCommitsTheFieldBeingEdited)
-{
-    runZirkora([](HWND hwnd) {
-        type(ctl(hwnd, 3), "60");
-        chooseWithMouse(hwnd, "編集(&E)", 40005);
-        EXPECT_EQ(menuState(hwnd, 40005), 0u);
-        EXPECT_EQ(cs.r0_d, 60);
-        EXPECT_EQ(cs.r0, 60);
-        EXPECT_EQ(GetFocus(), ctl(hwnd, 3));
+    struct Case { UINT id; bool mouse; };
+    const Case cases[] = {{40005, true}, {40005, false}, {40004, true}, {40004, false}};
+    runZirkora([&](HWND hwnd) {
+        for (const Case &c : cases) {
+            SendMessageA(hwnd, WM_COMMAND, 40004, 0);
+            if (menuState(hwnd, 40005) != MFS_CHECKED)
+                SendMessageA(hwnd, WM_COMMAND, 40005, 0);
+            const int field = c.id == 40005 ? 3 : 5;
+            type(ctl(hwnd, field), "60");
+            if (c.mouse)
+                chooseWithMouse(hwnd, c.id);
+            else
+                command(hwnd, c.id);
+            // The menu does not take the focus from the field.
+            EXPECT_EQ(GetFocus(), ctl(hwnd, field)) << c.id << " " << c.mouse;
+            if (c.id == 40005) {
+                // Committed before the toggle: the new R at one unit per pixel.
+                EXPECT_EQ(menuState(hwnd, 40005), 0u) << c.mouse;
+                EXPECT_EQ(cs.r0_d, 60) << c.mouse;
+                EXPECT_EQ(cs.r0, 60) << c.mouse;
+            } else {
+                // The default is shown at once, and is what the field commits later.
+                EXPECT_EQ(text(ctl(hwnd, 5)), "20") << c.mouse;
+                EXPECT_EQ(cs.e_d, 20) << c.mouse;
+                key(hwnd, Qt::Key_Tab);
+                EXPECT_EQ(cs.e_d, 20) << c.mouse;
+            }
+        }
     });
-}
-
-TEST(Menu, ResetByMouseDropsTheEditAndExitEnds)
-{
-    int rc = runZirkora([](HWND hwnd) {
-        type(ctl(hwnd, 5), "33");
-        chooseWithMouse(hwnd, "編集(&E)", 40004);
-        EXPECT_EQ(text(ctl(hwnd, 5)), "20");
-        EXPECT_EQ(cs.e_d, 20);
-        chooseWithMouse(hwnd, "ファイル(&F)", 40002);
-        EXPECT_FALSE(IsWindow(hwnd));
-    });
-    EXPECT_EQ(rc, 0);
 }

@@ -157,14 +157,3 @@ TEST(Resize, AutoResizeToggle)
         EXPECT_EQ(cs.r0, 120);
     });
 }
-
-TEST(Resize, AutoResizeCommitsAPendingEditFirst)
-{
-    runZirkora([](HWND hwnd) {
-        type(ctl(hwnd, 3), "60");
-        command(hwnd, 40005);
-        EXPECT_EQ(cs.r0_d, 60);
-        EXPECT_EQ(cs.r0, 60);
-        EXPECT_EQ(GetFocus(), ctl(hwnd, 3));
-    });
-}
