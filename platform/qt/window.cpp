@@ -346,11 +346,14 @@ BOOL DestroyWindow(HWND h)
     if (w->destroying)
         return TRUE;
     holdWnd(w);
-    // Owned pop-ups go with their owner.
+    // Owned pop-ups go with their owner. By handle: one may take others with it.
     if (!w->child) {
+        std::vector<HWND> owned;
         for (Wnd *o : allWnds())
             if (!o->child && o->parent == h && !o->destroying)
-                DestroyWindow(o->h);
+                owned.push_back(o->h);
+        for (HWND o : owned)
+            DestroyWindow(o);
     }
     dropFocusOf(w);
     bool wasActive = !w->child && g_active == h;

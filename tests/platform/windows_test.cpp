@@ -483,3 +483,34 @@ TEST_F(WinTest, ANestedModalLoopStillDeliversPostedMessagesTimersAndPaints)
     EXPECT_GE(count(WM_PAINT), 1);
     EXPECT_EQ(modalDepth(), 0);
 }
+
+// Pop-ups owned by pop-ups go with the first owner, at any depth, also when one
+// of them destroys the others on its way.
+TEST_F(WinTest, DestroyingAnOwnerTakesItsOwnedPopupsAtAnyDepth)
+{
+    for (int round = 0; round < 4; round++) {
+        HWND h = top();
+        std::vector<HWND> all{h};
+        // Chains h → p1 → p2 → p3 and fans from each, made in shuffled order.
+        for (int i = 0; i < 12; i++) {
+            HWND owner = all[(size_t)((i * 7 + round) % all.size())];
+            HWND p = CreateWindowExA(0, "TESTWIN", "", WS_POPUP, 0, 0, 20, 20, owner, nullptr, inst, nullptr);
+            ASSERT_TRUE(p);
+            all.push_back(p);
+        }
+        // And a pop-up that destroys its siblings while it is being destroyed.
+        HWND last = all.back();
+        g_hook = [&](HWND w, UINT m, WPARAM, LPARAM, LRESULT *) {
+            if (m == WM_DESTROY && w == last)
+                for (HWND o : all)
+                    if (o != h && o != last)
+                        DestroyWindow(o);
+            return false;
+        };
+        EXPECT_TRUE(DestroyWindow(h));
+        g_hook = nullptr;
+        for (HWND w : all)
+            EXPECT_FALSE(IsWindow(w));
+        pump();
+    }
+}
