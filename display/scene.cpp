@@ -9,19 +9,6 @@
 #include "engine/generators.h"
 #include "engine/tracing.h"
 
-#include <climits>
-
-// Truncation toward zero; a value beyond int (a degenerate scale) is held at the
-// nearest end instead of being undefined, far outside any buffer either way.
-static int box(double v)
-{
-    if (v >= 2147483647.0)
-        return INT_MAX;
-    if (!(v > -2147483649.0))
-        return INT_MIN;
-    return (int)v;
-}
-
 void composeScene(HDC hBuffer, HPEN hpen1, HPEN hpen2, int W, int H)
 {
     cs.x01 = W / 2;
@@ -41,9 +28,9 @@ void composeScene(HDC hBuffer, HPEN hpen1, HPEN hpen2, int W, int H)
         SelectObject(hBuffer, hpen2);
         SelectObject(hBuffer, GetStockObject(NULL_BRUSH));
         // Each box coordinate is summed as a double, then truncated toward zero.
-        Ellipse(hBuffer, box(cs.x01 + cs.x - b), box(cs.y01 - cs.y - b), box(cs.x01 + cs.x + b),
-                box(cs.y01 - cs.y + b));
-        Ellipse(hBuffer, box(cs.x01 - a), box(cs.y01 - a), box(cs.x01 + a), box(cs.y01 + a));
+        Ellipse(hBuffer, toPixel(cs.x01 + cs.x - b), toPixel(cs.y01 - cs.y - b), toPixel(cs.x01 + cs.x + b),
+                toPixel(cs.y01 - cs.y + b));
+        Ellipse(hBuffer, toPixel(cs.x01 - a), toPixel(cs.y01 - a), toPixel(cs.x01 + a), toPixel(cs.y01 + a));
         envelopePasses(hBuffer, false);
     }
     SelectObject(hBuffer, hpen1);

@@ -1,14 +1,24 @@
 #include "engine/tracing.h"
 
+#include <climits>
 #include <cstdlib>
 
 #include "engine/curve_state.h"
 #include "engine/generators.h"
 #include "export/dxf.h"
 
+int toPixel(double v)
+{
+    if (v >= 2147483647.0)
+        return INT_MAX;
+    if (!(v > -2147483649.0)) // also not a number
+        return INT_MIN;
+    return (int)v;
+}
+
 // Sums are formed as doubles, then truncated toward zero (-0.7 becomes column 0).
-static int col(double x) { return (int)(cs.x01 + x); }
-static int row(double y) { return (int)(cs.y01 - y); }
+static int col(double x) { return toPixel(cs.x01 + x); }
+static int row(double y) { return toPixel(cs.y01 - y); }
 
 void zirk01(HDC target, bool toFile)
 {

@@ -1,9 +1,11 @@
 // The picture composed into the back buffer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <utility>
 
+#include "display/scaling.h"
 #include "display/scene.h"
 #include "engine/curve_state.h"
 #include "platform/gdi_host.h"
@@ -196,6 +198,25 @@ TEST(Scene, TinyAndEmptyBuffersAreSafe)
         EXPECT_TRUE(DeleteObject(bmp));
         DeleteObject(blue);
         DeleteObject(black);
+    }
+}
+
+// The fields accept an R as small as the smallest double; beside an e of 10000
+// the ratio of the two underflows to 0 and the working radii become infinite or
+// not a number. The picture is then meaningless, but composing it must stay
+// defined and inside the buffer.
+TEST(Scene, DegenerateScaleIsSafe)
+{
+    for (bool fit : {true, false}) {
+        setState(120, 20, 3, 30, In);
+        cs.r0_d = 1e-320;
+        cs.e_d = 10000;
+        scaleRadii(fit, 460);
+        ASSERT_FALSE(std::isfinite(cs.e)) << "fit " << fit;
+        Buffer b(500, 460);
+        b.compose();
+        for (uint32_t c : b.colours())
+            EXPECT_TRUE(c == kGrey || c == kBlue) << std::hex << c;
     }
 }
 
