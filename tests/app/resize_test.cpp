@@ -2,11 +2,13 @@
 // client size and exactly one buffer bitmap exists; a minimised window is safe.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QTest>
 #include <QWidget>
 
 #include "engine/curve_state.h"
 #include "platform/gdi_host.h"
+#include "display/autoresize.h"
 #include "tests/app/harness.h"
 
 static void resizeTo(HWND hwnd, int w, int h)
@@ -155,5 +157,37 @@ TEST(Resize, AutoResizeToggle)
         command(hwnd, 40004);
         EXPECT_EQ(menuState(hwnd, 40005), 0u);
         EXPECT_EQ(cs.r0, 120);
+    });
+}
+
+// The flag copied between the menu and a check box, both ways; nothing is
+// recomputed.
+TEST(Resize, GetResizeCopiesTheFlagBothWays)
+{
+    runZirkora([](HWND hwnd) {
+        HWND box = CreateWindowExA(0, "BUTTON", "auto", WS_CHILD | BS_AUTOCHECKBOX, 0, 40, 60, 20, hwnd,
+                                   (HMENU)(intptr_t)40022, nullptr, nullptr);
+        ASSERT_NE(box, nullptr);
+        const double r0 = cs.r0, e = cs.e;
+        // Menu to box.
+        for (bool on : {true, false, true}) {
+            if ((menuState(hwnd, 40005) == MFS_CHECKED) != on)
+                SendMessageA(hwnd, WM_COMMAND, 40005, 0);
+            SendMessageA(box, BM_SETCHECK, on ? BST_UNCHECKED : BST_CHECKED, 0);
+            GetResize(hwnd, box, 40005, true);
+            EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), on ? BST_CHECKED : BST_UNCHECKED) << on;
+        }
+        // Box to menu: the mark follows, the scale waits for the next fit.
+        EXPECT_EQ(menuState(hwnd, 40005), (UINT)MFS_CHECKED);
+        SendMessageA(box, BM_SETCHECK, BST_UNCHECKED, 0);
+        GetResize(hwnd, box, 40005, false);
+        EXPECT_EQ(menuState(hwnd, 40005), 0u);
+        EXPECT_EQ(cs.r0, r0);
+        EXPECT_EQ(cs.e, e);
+        SendMessageA(box, BM_SETCHECK, BST_CHECKED, 0);
+        GetResize(hwnd, box, 40005, false);
+        EXPECT_EQ(menuState(hwnd, 40005), (UINT)MFS_CHECKED);
+        EXPECT_TRUE(menuAction(hwnd, 40005)->isChecked());
+        DestroyWindow(box);
     });
 }
