@@ -89,31 +89,47 @@ static int parse(int argc, char **argv, Options *o)
             o->fit = false;
             continue;
         }
-        static const char *const withValue[] = {"--R", "--e", "--z", "--n", "--mode", "--t0", "--size", "-o"};
-        bool known = false;
-        for (const char *k : withValue)
-            known = known || !std::strcmp(a, k);
-        if (!known)
+        // Each option with a value and what it accepts, for the answer to bad input.
+        static const struct {
+            const char *name, *range;
+        } withValue[] = {
+            {"--R", "must be a number with 0 < R <= 10000"},
+            {"--e", "must be a number with 0 < e <= 10000"},
+            {"--z", "must be a number from -100 to 100 whose whole part is not 0"},
+            {"--n", "must be a whole number from 1 to 100"},
+            {"--mode", "must be in, out or all"},
+            {"--t0", "must be a whole number of degrees from -32399 to 32399"},
+            {"--size", "must be WxH with 1 <= W <= 16384 and 21 <= H <= 16384"},
+            {"-o", "needs a file name"},
+        };
+        const char *range = nullptr;
+        for (const auto &k : withValue)
+            if (!std::strcmp(a, k.name))
+                range = k.range;
+        if (!range)
             return bad(a, "is not an option (see --help)");
         if (i + 1 >= argc)
-            return bad(a, "needs a value (see --help)");
+            return bad(a, range);
         const char *v = argv[++i];
-        if (!std::strcmp(a, "--R") || !std::strcmp(a, "--e")) {
-            double d = atofC(v); // the field's conversion: the leading number counts
-            if (!acceptValue(d, 0))
-                return bad(a, a[2] == 'R' ? "must be a number with 0 < R <= 10000" : "must be a number with 0 < e <= 10000");
-            (a[2] == 'R' ? o->R : o->e) = d;
-        } else if (!std::strcmp(a, "--z")) {
-            double d = atofC(v);
-            if (!acceptValue(d, 1))
-                return bad(a, "must be a number from -100 to 100 whose whole part is not 0");
-            o->z = (int)d; // only the whole part is kept
+        if (!std::strcmp(a, "--R") || !std::strcmp(a, "--e") || !std::strcmp(a, "--z")) {
+            // As a field reads its text: at most 127 bytes, then the leading number counts.
+            char text[128];
+            size_t len = std::strlen(v) < sizeof text - 1 ? std::strlen(v) : sizeof text - 1;
+            std::memcpy(text, v, len);
+            text[len] = 0;
+            double d = atofC(text);
+            if (!acceptValue(d, a[2] == 'z' ? 1 : 0))
+                return bad(a, range);
+            if (a[2] == 'z')
+                o->z = (int)d; // only the whole part is kept
+            else
+                (a[2] == 'R' ? o->R : o->e) = d;
         } else if (!std::strcmp(a, "--n")) {
             if (!wholeNumber(v, &o->n) || o->n < 1 || o->n > 100)
-                return bad(a, "must be a whole number from 1 to 100");
+                return bad(a, range);
         } else if (!std::strcmp(a, "--t0")) {
             if (!wholeNumber(v, &o->t0) || o->t0 < -32399 || o->t0 > 32399)
-                return bad(a, "must be a whole number of degrees from -32399 to 32399");
+                return bad(a, range);
         } else if (!std::strcmp(a, "--mode")) {
             if (!std::strcmp(v, "in"))
                 o->ck1 = 0, o->n0 = 1;
@@ -122,13 +138,13 @@ static int parse(int argc, char **argv, Options *o)
             else if (!std::strcmp(v, "all"))
                 o->ck1 = 1, o->n0 = 2;
             else
-                return bad(a, "must be in, out or all");
+                return bad(a, range);
         } else if (!std::strcmp(a, "--size")) {
             if (!sizeValue(v, &o->W, &o->H) || o->W < 1 || o->W > 16384 || o->H < 21 || o->H > 16384)
-                return bad(a, "must be WxH with 1 <= W <= 16384 and 21 <= H <= 16384");
+                return bad(a, range);
         } else {
             if (!*v)
-                return bad(a, "needs a file name");
+                return bad(a, range);
             o->out = v;
         }
     }

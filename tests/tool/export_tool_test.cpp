@@ -161,6 +161,8 @@ TEST(ExportTool, WritesWhatTheWritersWrite)
         {{"--R", "1e3", "--e", "25mm", "--z", "2.9", "--t0", "-32399", "--no-autoresize", "--size", "7x21"},
          {1000, 25, 2, 30, 0, 1, -32399, 7, 21, false}, "bmp"},
         {{"--e", "50", "--mode", "all", "--n", "1"}, {120, 50, 3, 1, 1, 2, 0, 500, 460, true}, "dxf"},
+        // A field reads 127 bytes of its text: the 5 is cut off and e is 2.
+        {{"--e", std::string(126, ' ') + "25"}, {120, 2, 3, 30, 0, 1, 0, 500, 460, true}, "dxf"},
     };
     for (const Case &c : cases) {
         std::string out = tmp(std::string("out.") + c.ext);
@@ -216,6 +218,7 @@ TEST(ExportTool, RefusesBadInputWithoutWriting)
         {{"--size", "500x460x1"}, "--size"},
         {{"--frobnicate"}, "--frobnicate"},
         {{"--R"}, "--R"},
+        {{"--z", std::string(127, ' ') + "3"}, "--z"}, // only blanks within the 127 bytes read
     };
     for (const Case &c : cases) {
         std::string out = tmp("refused.dxf");
@@ -228,6 +231,11 @@ TEST(ExportTool, RefusesBadInputWithoutWriting)
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_FALSE(exists(out));
     }
+    // A missing value is answered with the range too.
+    Result m = runExport({"-o", tmp("refused.dxf"), "--t0"});
+    EXPECT_EQ(m.status, 2);
+    EXPECT_NE(m.err.find("-32399 to 32399"), std::string::npos) << m.err;
+
     Result r = runExport({"--R", "100"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("-o"), std::string::npos);
