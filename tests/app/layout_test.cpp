@@ -2,6 +2,8 @@
 // key filter.
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QWidget>
 #include <algorithm>
 #include <cstring>
@@ -51,6 +53,16 @@ TEST(Layout, TenToolbarControls)
             QRect g = widgetOf(h)->geometry();
             EXPECT_EQ(g, QRect(c.x, c.y, c.w, c.h)) << i;
             EXPECT_EQ((HFONT)SendMessageA(h, WM_GETFONT, 0, 0), font) << i;
+            // The widget really draws with it: a 12-pixel cell, normal weight,
+            // upright, with the half-width katakana of the check box's text.
+            QFont qf = widgetOf(h)->font();
+            EXPECT_EQ(qf, fontOf(font)) << i;
+            QFontMetrics fm(qf);
+            EXPECT_LE(fm.height(), 12) << i;
+            EXPECT_GE(fm.height(), 10) << i;
+            EXPECT_EQ(qf.weight(), QFont::Normal) << i;
+            EXPECT_FALSE(qf.italic() || qf.underline() || qf.strikeOut()) << i;
+            EXPECT_TRUE(fm.inFontUcs4(0xFF71)) << i; // ｱ
             if (c.proc)
                 EXPECT_EQ((WNDPROC)GetWindowLongA(h, GWL_WNDPROC), c.proc) << i;
         }
