@@ -1,9 +1,10 @@
 // The largest drawing (z 100, n 100, mode "all", R 10000, e 100: 30 000 vertices)
-// written to /dev/null, against a floor that only formats the same 60 000 numbers
-// into memory and writes them at once.
+// written to /dev/null, against floors that only format the same 60 000 numbers
+// into memory and write them at once.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <cstdio>
 #include <vector>
 
 #include "engine/curve_state.h"
@@ -86,5 +87,24 @@ void BM_DxfFloor(benchmark::State &state)
     CloseHandle(h);
 }
 BENCHMARK(BM_DxfFloor)->Unit(benchmark::kMillisecond);
+
+// The same floor with the C library's "%f" (the benchmark runs in the "C" locale):
+// the formatting the file's numbers are defined by.
+void BM_DxfFloorPrintf(benchmark::State &state)
+{
+    std::vector<double> nums = largestNumbers();
+    std::vector<char> buf(nums.size() * 32);
+    HANDLE h = CreateFileA("/dev/null", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    for (auto _ : state) {
+        char *p = buf.data(), *end = buf.data() + buf.size();
+        for (double d : nums)
+            p += std::snprintf(p, (size_t)(end - p), "%f\n", d);
+        DWORD done = 0;
+        WriteFile(h, buf.data(), (DWORD)(p - buf.data()), &done, nullptr);
+        benchmark::DoNotOptimize(done);
+    }
+    CloseHandle(h);
+}
+BENCHMARK(BM_DxfFloorPrintf)->Unit(benchmark::kMillisecond);
 
 } // namespace
