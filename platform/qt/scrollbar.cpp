@@ -118,10 +118,11 @@ LRESULT scrollProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProcA(h, msg, wp, lp);
 }
 
+// In 64 bits: a range and a page near the ends of int must not overflow.
 static int maxPos(Wnd *w)
 {
-    int m = w->sMax - qMax((int)w->sPage - 1, 0);
-    return qMax(m, w->sMin);
+    long long m = (long long)w->sMax - qMax((long long)w->sPage - 1, 0LL);
+    return (int)qMax(m, (long long)w->sMin);
 }
 
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO *si, BOOL redraw)
@@ -134,7 +135,7 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO *si, BOOL redraw)
         w->sMax = qMax(si->nMax, si->nMin);
     }
     if (si->fMask & SIF_PAGE)
-        w->sPage = qMin(si->nPage, (UINT)(w->sMax - w->sMin + 1));
+        w->sPage = (UINT)qMin((long long)si->nPage, (long long)w->sMax - w->sMin + 1);
     if (si->fMask & SIF_POS)
         w->sPos = si->nPos;
     w->sPos = qBound(w->sMin, w->sPos, maxPos(w));

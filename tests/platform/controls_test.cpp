@@ -2,6 +2,8 @@
 // statics with icons, the scroll bar's range and requests, fonts with Japanese glyphs.
 #include "win_fixture.h"
 
+#include <climits>
+
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -217,6 +219,23 @@ TEST_F(WinTest, TheScrollBarKeepsItsPositionInsideTheRangeLessThePage)
         EXPECT_EQ(g.nMax, 109);
         EXPECT_EQ(g.nPage, 10u);
     }
+    // Ranges and pages at the ends of the integers, and pages larger than the range.
+    struct Wide { int min, max; UINT page; int pos, wantPos; UINT wantPage; };
+    for (Wide c : {Wide{INT_MIN, INT_MAX, 0x80000000u, INT_MAX, 0, 0x80000000u},
+                   Wide{INT_MIN, INT_MAX, 0xFFFFFFFFu, 5, INT_MIN + 1, 0xFFFFFFFFu},
+                   Wide{INT_MIN, INT_MAX, 0, INT_MAX, INT_MAX, 0},
+                   Wide{0, 9, 50, 7, 0, 10}, Wide{0, 9, 0xFFFFFFFFu, 7, 0, 10}}) {
+        SCOPED_TRACE(c.page);
+        SCROLLINFO w{sizeof w, SIF_RANGE | SIF_PAGE | SIF_POS, c.min, c.max, c.page, c.pos, 0};
+        EXPECT_EQ(SetScrollInfo(sb, SB_CTL, &w, TRUE), c.wantPos);
+        SCROLLINFO g{sizeof g, SIF_ALL, 0, 0, 0, 0, 0};
+        ASSERT_TRUE(GetScrollInfo(sb, SB_CTL, &g));
+        EXPECT_EQ(g.nPos, c.wantPos);
+        EXPECT_EQ(g.nPage, c.wantPage);
+    }
+    si.nPos = 37;
+    SetScrollInfo(sb, SB_CTL, &si, TRUE);
+
     auto *bar = qobject_cast<QScrollBar *>(widgetOf(sb));
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->value(), 37);
