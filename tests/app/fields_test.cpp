@@ -107,12 +107,11 @@ TEST(Fields, AcceptedEntryRescalesAndRepaints)
         const std::vector<uint32_t> before = backBuffer();
         type(ctl(hwnd, 5), "40");
         key(hwnd, Qt::Key_Tab);
+        // e 40 = R / z: the second fit, 2 r0 + 2 e + 2 r0 / 3 = H - 40, e = r0 / 3.
         RECT cr = {};
         GetClientRect(hwnd, &cr);
-        CurveState want = cs;
-        scaleRadii(true, cr.bottom);
-        EXPECT_EQ(want.r0, cs.r0);
-        EXPECT_EQ(want.e, cs.e);
+        EXPECT_DOUBLE_EQ(cs.r0, (cr.bottom - 40) / (2 / 3.0 + 2 + 2 / 3.0));
+        EXPECT_DOUBLE_EQ(cs.e, cs.r0 / 3);
         paintNow(hwnd);
         EXPECT_NE(backBuffer(), before);
         EXPECT_EQ(backBuffer(), expectedPicture(hwnd));

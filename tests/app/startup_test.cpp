@@ -9,7 +9,6 @@
 #include <QMenuBar>
 #include <QWidget>
 
-#include "display/scaling.h"
 #include "engine/curve_state.h"
 #include "tests/app/harness.h"
 
@@ -40,13 +39,11 @@ TEST(Startup, WindowToolbarMenuAndPicture)
         EXPECT_EQ(cs.t0, 0);
         EXPECT_EQ(cs.t2, 10);
 
-        // Fitted to the client height.
+        // Fitted to the client height: 2 r0 + 2 e + 2 r0 / 3 = H - 40 with e = r0 / 6.
         RECT cr = {};
         GetClientRect(hwnd, &cr);
-        double r0 = cs.r0, e = cs.e;
-        scaleRadii(true, cr.bottom);
-        EXPECT_EQ(cs.r0, r0);
-        EXPECT_EQ(cs.e, e);
+        EXPECT_DOUBLE_EQ(cs.r0, (cr.bottom - 40) / (2 / 6.0 + 2 + 2 / 3.0));
+        EXPECT_DOUBLE_EQ(cs.e, cs.r0 / 6);
 
         paintNow(hwnd);
         int W = 0, H = 0;
