@@ -85,9 +85,13 @@ int RunWinMain(int argc, char **argv, const ResTable *resources, WINMAINPROC win
     setlocale(LC_NUMERIC, "C");
     HINSTANCE inst = RegisterModule(resources);
     int r = winMain ? winMain(inst, nullptr, (LPSTR) "", SW_SHOWDEFAULT) : -1;
+    // By handle: destroying one window may take others with it.
+    std::vector<HWND> left;
     for (Wnd *w : allWnds())
         if (!w->child)
-            DestroyWindow(w->h);
+            left.push_back(w->h);
+    for (HWND h : left)
+        DestroyWindow(h);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return r;
 }

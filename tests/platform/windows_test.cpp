@@ -514,3 +514,45 @@ TEST_F(WinTest, DestroyingAnOwnerTakesItsOwnedPopupsAtAnyDepth)
         pump();
     }
 }
+
+// Windows the entry leaves behind go when it returns, also when destroying one
+// takes others with it.
+static HWND g_leftOlder;
+static LRESULT leaverProc(HWND h, UINT m, WPARAM wp, LPARAM lp)
+{
+    if (m == WM_DESTROY && h != g_leftOlder)
+        DestroyWindow(g_leftOlder);
+    return DefWindowProcA(h, m, wp, lp);
+}
+static std::vector<HWND> g_left;
+static int leavingMain(HINSTANCE inst, HINSTANCE, LPSTR, int)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = leaverProc;
+    wc.hInstance = inst;
+    wc.lpszClassName = "LEAVER";
+    RegisterClassA(&wc);
+    g_left.clear();
+    g_leftOlder = CreateWindowExA(0, "LEAVER", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, inst, nullptr);
+    g_left.push_back(g_leftOlder);
+    g_left.push_back(CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 10, 10, g_leftOlder, (HMENU)5, inst, nullptr));
+    HWND newer = CreateWindowExA(0, "LEAVER", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, inst, nullptr);
+    g_left.push_back(newer);
+    g_left.push_back(CreateWindowExA(0, "LEAVER", "", WS_POPUP, 0, 0, 10, 10, newer, nullptr, inst, nullptr));
+    return 7;
+}
+
+TEST(WinMain, WindowsLeftByTheEntryAreDestroyed)
+{
+    static const ResEntry none[] = {{RT_ICON_RES, "X", &kSmallIcon}};
+    static const ResTable table = {none, 1};
+    char arg0[] = "zirkora";
+    char *argv[] = {arg0, nullptr};
+    EXPECT_EQ(RunWinMain(1, argv, &table, leavingMain), 7);
+    ASSERT_EQ(g_left.size(), 4u);
+    for (HWND h : g_left) {
+        EXPECT_TRUE(h != nullptr);
+        EXPECT_FALSE(IsWindow(h));
+    }
+    UnregisterClassA("LEAVER", RegisterModule(&table));
+}
