@@ -556,3 +556,48 @@ TEST(WinMain, WindowsLeftByTheEntryAreDestroyed)
     }
     UnregisterClassA("LEAVER", RegisterModule(&table));
 }
+
+// The other handles the layer takes (menus, modules, fonts, icons, contexts),
+// each 0, garbage or gone, and live windows with handles that are not theirs.
+TEST_F(WinTest, StaleAndNullHandlesOfOtherKindsGiveNeutralResults)
+{
+    HWND h = top(WS_OVERLAPPEDWINDOW, 300, 200, "TESTMENU");
+    HMENU goneMenu = GetMenu(h);
+    ASSERT_TRUE(goneMenu);
+    DestroyWindow(h);
+    HWND w = top();
+    HWND e = child(w, "EDIT", "x", 0, 3);
+    HWND s = child(w, "STATIC", "s", SS_ICON, 4);
+    const uintptr_t garbage = 0xDEAD0;
+    for (uintptr_t bad : {(uintptr_t)0, garbage, (uintptr_t)goneMenu}) {
+        SCOPED_TRACE(bad);
+        HMENU m = (HMENU)bad;
+        MENUITEMINFOA mii{};
+        mii.cbSize = sizeof mii;
+        mii.fMask = MIIM_STATE;
+        EXPECT_FALSE(GetMenuItemInfoA(m, 100, FALSE, &mii));
+        EXPECT_FALSE(SetMenuItemInfoA(m, 100, FALSE, &mii));
+        EXPECT_EQ(GetMenuState(m, 100, MF_BYCOMMAND), (UINT)-1);
+        HINSTANCE in = (HINSTANCE)bad;
+        EXPECT_EQ(LoadMenuA(in, "TMENU"), nullptr);
+        EXPECT_EQ(LoadIconA(in, "BIG"), nullptr);
+        EXPECT_EQ(DialogBoxParamA(in, "X", w, nullptr, 0), -1);
+        // Fonts and icons that are not ones: the control keeps working.
+        SendMessageA(e, WM_SETFONT, (WPARAM)bad, TRUE);
+        EXPECT_EQ(SendMessageA(e, WM_GETFONT, 0, 0), (LRESULT)bad);
+        SendMessageA(s, STM_SETICON, (WPARAM)bad, 0);
+        HDC dc = (HDC)bad;
+        EXPECT_EQ(ReleaseDC(w, dc), 0);
+        PAINTSTRUCT ps{};
+        ps.hdc = dc;
+        EndPaint(w, &ps);
+        MSG msg{(HWND)bad, WM_USER, 0, 0, 0, {}};
+        EXPECT_EQ(DispatchMessageA(&msg), 0);
+        EXPECT_EQ(CheckRadioButton((HWND)bad, 1, 3, 2), FALSE);
+    }
+    EXPECT_EQ(GetDC(e), nullptr);          // a control draws itself
+    char buf[4];
+    EXPECT_EQ(GetWindowTextA(e, buf, 4), 1);
+    EXPECT_STREQ(buf, "x");
+    EXPECT_TRUE(SetMenuItemInfoA(GetMenu(w), 100, FALSE, nullptr) == FALSE);
+}
