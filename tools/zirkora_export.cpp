@@ -1,6 +1,7 @@
 // zirkora-export: writes the figure for a parameter set as a DXF drawing or a BMP
 // picture, exactly as the desktop program's Save As writes it for the same state and
 // client-area size. For scripts and batch work; the desktop program takes no command line.
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -214,6 +215,9 @@ int main(int argc, char **argv)
     if (rc)
         return rc < 0 ? 0 : rc;
     setState(o);
+    // A file size limit (ulimit -f) would end the process by a signal in the middle
+    // of a write and leave a partial file; ignored, the write fails and is reported.
+    signal(SIGXFSZ, SIG_IGN);
 
     // Create the file, knowing whether this run made it: only then may a failed
     // write remove it. An existing file, link or device is replaced in place; a

@@ -35,9 +35,10 @@ struct Result {
 };
 
 // Runs the exporter with args; fileLimit > 0 caps the size of files it may write.
-// memLimit > 0 caps its address space.
+// memLimit > 0 caps its address space. With quietLimit the file size limit makes
+// writes fail instead of sending the signal that ends a process by default.
 Result runExport(const std::vector<std::string> &args, long fileLimit = 0, const char *lcAll = nullptr,
-                 long memLimit = 0)
+                 long memLimit = 0, bool quietLimit = true)
 {
     int errPipe[2], outPipe[2];
     EXPECT_EQ(pipe(errPipe), 0);
@@ -49,7 +50,10 @@ Result runExport(const std::vector<std::string> &args, long fileLimit = 0, const
         close(errPipe[0]);
         close(outPipe[0]);
         if (fileLimit > 0) {
-            signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
+            if (quietLimit)
+                signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
+            else
+                signal(SIGXFSZ, SIG_DFL);
             struct rlimit rl = {(rlim_t)fileLimit, (rlim_t)fileLimit};
             setrlimit(RLIMIT_FSIZE, &rl);
         }
@@ -279,6 +283,17 @@ TEST(ExportTool, ReportsFilesThatCannotBeWritten)
         r = runExport({"-o", out}, 1000);
         EXPECT_EQ(r.status, 1) << name;
         EXPECT_FALSE(exists(out)) << name;
+    }
+
+    // A file size limit as a shell sets it, whose signal would end the process by
+    // default: reported like a full disk, and the partial file goes.
+    for (const char *name : {"limit.dxf", "limit.bmp"}) {
+        std::string out = tmp(name);
+        r = runExport({"-o", out}, 1000, nullptr, 0, false);
+        EXPECT_EQ(r.status, 1) << name;
+        EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+        EXPECT_FALSE(exists(out)) << name;
+        unlink(out.c_str());
     }
 
     // The same with a file that was there before: it is not removed.
