@@ -196,23 +196,29 @@ void clientResized(Wnd *w, int cx, int cy)
 {
     if (w->dead || w->kind != K_CLASS)
         return;
-    if (w->backing) {
-        int bw = 0, bh = 0, st = 0;
-        rasterPixels(w->backing, &bw, &bh, &st);
-        if (bw != cx || bh != cy) {
-            rasterResizeBitmap(w->backing, cx, cy, classFill(w));
-            UINT cs = w->cls ? w->cls->style : 0;
-            if (((cs & CS_HREDRAW) && bw != cx) || ((cs & CS_VREDRAW) && bh != cy)) {
-                w->invalid = QRegion(0, 0, cx, cy);
-            } else {
-                QRegion fresh = QRegion(0, 0, cx, cy) - QRegion(0, 0, bw, bh);
-                w->invalid = (w->invalid | fresh) & QRegion(0, 0, cx, cy);
-            }
-            if (!w->invalid.isEmpty()) {
-                w->erase = true;
-                if (w->widget)
-                    w->widget->update();
-            }
+    // Compared with the size the window last had, not with its backing: a size the
+    // backing could not take leaves the backing as it was.
+    int ow = w->seenW, oh = w->seenH;
+    if (ow != cx || oh != cy) {
+        w->seenW = cx;
+        w->seenH = cy;
+        if (w->backing) {
+            int bw = 0, bh = 0, st = 0;
+            rasterPixels(w->backing, &bw, &bh, &st);
+            if (bw != cx || bh != cy)
+                rasterResizeBitmap(w->backing, cx, cy, classFill(w));
+        }
+        UINT cs = w->cls ? w->cls->style : 0;
+        if (((cs & CS_HREDRAW) && ow != cx) || ((cs & CS_VREDRAW) && oh != cy)) {
+            w->invalid = QRegion(0, 0, cx, cy);
+        } else {
+            QRegion fresh = QRegion(0, 0, cx, cy) - QRegion(0, 0, qMax(ow, 0), qMax(oh, 0));
+            w->invalid = (w->invalid | fresh) & QRegion(0, 0, cx, cy);
+        }
+        if (!w->invalid.isEmpty()) {
+            w->erase = true;
+            if (w->widget)
+                w->widget->update();
         }
     }
     if (w->lastW >= 0)       // sizes during creation wait for the first WM_SIZE

@@ -60,6 +60,7 @@ struct Wnd {
     int sMin = 0, sMax = 100, sPos = 0, sTrack = 0;
     UINT sPage = 0;
     int lastW = -1, lastH = -1;    // client size last told with WM_SIZE
+    int seenW = -1, seenH = -1;    // client size the backing and the invalid area last followed
     bool minimized = false;
     bool enabled = true;
     HWND lastFocus = nullptr;      // top-level: the window inside it that had the focus last

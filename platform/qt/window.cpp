@@ -278,6 +278,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR cls, LPCSTR name, DWORD style, int x,
         QSize s = w->widget->size();
         w->backing = CreateCompatibleBitmap(nullptr, 0, 0);
         rasterResizeBitmap(w->backing, s.width(), s.height(), classFill(w));
+        w->seenW = s.width();
+        w->seenH = s.height();
         w->invalid = QRegion(0, 0, s.width(), s.height());
         w->erase = true;
     }

@@ -128,6 +128,33 @@ TEST_F(WinTest, SizeChangesInvalidateAndEraseTheWholeRedrawClass)
     EXPECT_EQ(pixelOf(h, 315, 1), 0x0AC81Eu);
 }
 
+// A size no backing can take, then the size the window had before: the return is
+// a change of size too and repaints the whole client area.
+TEST_F(WinTest, ReturningFromASizeBeyondAnyBitmapRepaintsTheWholeWindow)
+{
+    g_hook = paintHook;
+    HWND h = top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frameOf(h)));
+    pump(50);
+    RECT before;
+    GetClientRect(h, &before);
+    g_paintColour = RGB(10, 200, 30);
+    MoveWindow(h, 10, 10, 70000, 200, TRUE);
+    pump(50);
+    g_paintColour = RGB(200, 20, 90);
+    g_log.clear();
+    MoveWindow(h, 10, 10, 300, 200, TRUE);
+    pump(100);
+    RECT rc;
+    GetClientRect(h, &rc);
+    EXPECT_EQ(rc.right, before.right);
+    EXPECT_EQ(count(WM_SIZE), 1);
+    EXPECT_GE(count(WM_PAINT), 1);
+    EXPECT_EQ(pixelOf(h, 1, 1), 0xC8145Au);
+    EXPECT_EQ(pixelOf(h, rc.right - 2, rc.bottom - 2), 0xC8145Au);
+    g_paintColour = RGB(10, 200, 30);
+}
+
 TEST_F(WinTest, MinimisingReportsAnEmptyClientAreaAndRestoringTheRealOne)
 {
     HWND h = top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200);
