@@ -191,3 +191,33 @@ TEST(Resize, GetResizeCopiesTheFlagBothWays)
         DestroyWindow(box);
     });
 }
+
+// A window wider than any bitmap can be: the buffer in use stays (no bitmap is
+// lost), painting is safe, and the picture comes back at a normal size.
+TEST(Resize, SizeBeyondAnyBitmapKeepsTheBufferAndRecovers)
+{
+    runZirkora([](HWND hwnd) {
+        paintNow(hwnd);
+        const int live = rasterLiveBitmaps();
+        int W0 = 0, H0 = 0;
+        backBuffer(&W0, &H0);
+        RECT wr = {};
+        GetWindowRect(hwnd, &wr);
+        for (int w : {70000, 65600}) {
+            MoveWindow(hwnd, wr.left, wr.top, w, 300, TRUE);
+            settle(10);
+            SendMessageA(hwnd, WM_TIMER, 1, 0);
+            paintNow(hwnd);
+            int W = 0, H = 0;
+            backBuffer(&W, &H);
+            EXPECT_EQ(W, W0) << w;
+            EXPECT_EQ(H, H0) << w;
+            EXPECT_EQ(rasterLiveBitmaps(), live) << w;
+            MoveWindow(hwnd, wr.left, wr.top, 500, 500, TRUE);
+            settle(10);
+            paintNow(hwnd);
+            EXPECT_TRUE(backBuffer() == expectedPicture(hwnd)) << w << ": not repainted";
+            EXPECT_EQ(rasterLiveBitmaps(), live) << w;
+        }
+    });
+}
