@@ -3,6 +3,7 @@
 // client-area size. For scripts and batch work; the desktop program takes no command line.
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -208,6 +209,18 @@ static int writeBmp(const Options &o)
     return rc;
 }
 
+// The file this run made, while it is incomplete: an interrupted run removes it
+// before it ends by the signal as usual.
+static const char *volatile unfinished = nullptr;
+
+static void interrupted(int sig)
+{
+    if (const char *p = unfinished)
+        unlink(p);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
 int main(int argc, char **argv)
 {
     Options o;
@@ -223,6 +236,12 @@ int main(int argc, char **argv)
     // write remove it. An existing file, link or device is replaced in place; a
     // link to a file not yet there makes that file, and only that file may go.
     std::string made = o.out;
+    // An interruption from here until the handler knows the file waits for it.
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&stops, sig);
+    sigprocmask(SIG_BLOCK, &stops, &before);
     hFile = CreateFileA(o.out, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     int why = errno; // the look at the name below must not replace the reason
     if (hFile == INVALID_HANDLE_VALUE) {
@@ -244,6 +263,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "zirkora-export: cannot create %s: %s\n", o.out, std::strerror(why));
         return 1;
     }
+    if (!made.empty()) {
+        unfinished = made.c_str();
+        for (int sig : {SIGINT, SIGTERM, SIGHUP})
+            if (signal(sig, interrupted) == SIG_IGN) // ignored by whoever started us: stays so
+                signal(sig, SIG_IGN);
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     int w = isBmpName(o.out) ? writeBmp(o) : writef();
     int err = errno;
     BOOL closed = CloseHandle(hFile);
@@ -255,5 +281,6 @@ int main(int argc, char **argv)
             DeleteFileA(made.c_str());
         return 1;
     }
+    unfinished = nullptr;
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -329,6 +330,38 @@ TEST(ExportTool, ReportsFilesThatCannotBeWritten)
         EXPECT_EQ(r.status, 1);
         EXPECT_FALSE(exists(out));
         rmdir(dir.c_str());
+    }
+}
+
+TEST(ExportTool, InterruptedRunLeavesNoPartialFile)
+{
+    // A large picture takes a while; the run is interrupted as soon as its file exists.
+    for (int sig : {SIGINT, SIGTERM}) {
+        std::string out = tmp("interrupted.bmp");
+        pid_t pid = fork();
+        if (pid == 0) {
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 2);
+            static std::string bin = ZIRKORA_EXPORT_BIN;
+            execl(bin.c_str(), bin.c_str(), "--size", "8000x8000", "-o", out.c_str(), (char *)nullptr);
+            _exit(127);
+        }
+        while (!exists(out)) {
+            int st;
+            if (waitpid(pid, &st, WNOHANG) == pid)
+                FAIL() << "the run ended before its file appeared";
+            usleep(200);
+        }
+        kill(pid, sig);
+        int st = 0;
+        waitpid(pid, &st, 0);
+        if (WIFEXITED(st) && WEXITSTATUS(st) == 0) {
+            unlink(out.c_str());
+            GTEST_SKIP() << "the run finished before the signal came";
+        }
+        EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == sig) << "signal " << sig;
+        EXPECT_FALSE(exists(out)) << "signal " << sig;
+        unlink(out.c_str());
     }
 }
 
