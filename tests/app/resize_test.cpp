@@ -208,10 +208,13 @@ TEST(Resize, SizeBeyondAnyBitmapKeepsTheBufferAndRecovers)
             settle(10);
             SendMessageA(hwnd, WM_TIMER, 1, 0);
             paintNow(hwnd);
+            // A system that caps the window's size may still give it a buffer.
+            RECT cr = {};
+            GetClientRect(hwnd, &cr);
             int W = 0, H = 0;
             backBuffer(&W, &H);
-            EXPECT_EQ(W, W0) << w;
-            EXPECT_EQ(H, H0) << w;
+            const bool kept = W == W0 && H == H0, fits = W == cr.right && H == cr.bottom - 20;
+            EXPECT_TRUE(kept || fits) << w << ": " << W << " x " << H;
             EXPECT_EQ(rasterLiveBitmaps(), live) << w;
             MoveWindow(hwnd, wr.left, wr.top, 500, 500, TRUE);
             settle(10);
