@@ -601,3 +601,39 @@ TEST_F(WinTest, StaleAndNullHandlesOfOtherKindsGiveNeutralResults)
     EXPECT_STREQ(buf, "x");
     EXPECT_TRUE(SetMenuItemInfoA(GetMenu(w), 100, FALSE, nullptr) == FALSE);
 }
+
+// A loop of the program's own inside a mouse message: it runs posted messages and
+// Qt's events, ends on its own quit message, and the window may be destroyed inside
+// it while Qt is still delivering the click.
+TEST_F(WinTest, AMessageLoopInsideAMouseMessageRunsAndEnds)
+{
+    HWND h = top(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    showActive(h);
+    int inner = 0;
+    WPARAM innerQuit = 0;
+    g_hook = [&](HWND w, UINT m, WPARAM wp, LPARAM, LRESULT *) {
+        if (m == WM_LBUTTONDOWN) {
+            PostMessageA(w, WM_USER + 7, 0, 0);
+            MSG msg;
+            while (GetMessageA(&msg, nullptr, 0, 0))
+                DispatchMessageA(&msg);
+            innerQuit = msg.wParam;
+        }
+        if (m == WM_USER + 7) {
+            inner++;
+            SetTimer(w, 9, 5, nullptr);
+        }
+        if (m == WM_TIMER) {
+            KillTimer(w, 9);
+            DestroyWindow(w);
+            PostQuitMessage(8);
+        }
+        return false;
+    };
+    QTest::mouseClick(widgetOf(h), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    g_hook = nullptr;
+    pump(20);
+    EXPECT_EQ(inner, 1);
+    EXPECT_EQ(innerQuit, 8u);
+    EXPECT_FALSE(IsWindow(h));
+}
