@@ -26,6 +26,7 @@ struct PointCase {
     double a;
     int s;
     double x, y, tol;
+    double radius = 0; // when set: the distance from the centre, to 1e-5
 };
 
 TEST(Generators, PointsOfBaseCurveAndEnvelopes)
@@ -35,8 +36,8 @@ TEST(Generators, PointsOfBaseCurveAndEnvelopes)
         {"step 15 of 90", 3, 1, 3 * turn / 90 * 15, 0, 40.000, 103.923, 1e-3},
         {"quarter turn, inner side: on the circle r0", 3, 2, turn / 12, 1, 60.000, 103.923, 1e-3},
         {"quarter turn, outer side: on the circle r0", 3, 2, turn / 12, -1, 60.000, 103.923, 1e-3},
-        {"half turn, inner side: r0 - 2e", 3, 2, turn / 6, 1, -40.000, 69.282, 1e-3},
-        {"half turn, outer side: r0 + 2e", 3, 2, turn / 6, -1, -80.000, 138.564, 1e-3},
+        {"half turn, inner side: r0 - 2e", 3, 2, turn / 6, 1, -40.000, 69.282, 1e-3, 80},
+        {"half turn, outer side: r0 + 2e", 3, 2, turn / 6, -1, -80.000, 138.564, 1e-3, 160},
     };
     for (const auto &c : cases) {
         defaults(c.z);
@@ -52,16 +53,10 @@ TEST(Generators, PointsOfBaseCurveAndEnvelopes)
             EXPECT_NEAR(cs.x, c.x, c.tol) << c.what;
             EXPECT_NEAR(cs.y, c.y, c.tol) << c.what;
         }
+        if (c.radius != 0) {
+            EXPECT_NEAR(std::hypot(cs.x, cs.y), c.radius, 1e-5) << c.what;
+        }
     }
-}
-
-TEST(Generators, EnvelopeRadiusAtHalfTurnIsR0PlusMinusTwoE)
-{
-    defaults();
-    Rote2(turn / 6, 1);
-    EXPECT_NEAR(std::hypot(cs.x, cs.y), 80, 1e-5);
-    Rote2(turn / 6, -1);
-    EXPECT_NEAR(std::hypot(cs.x, cs.y), 160, 1e-5);
 }
 
 struct PivotCase {
