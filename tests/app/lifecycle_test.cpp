@@ -1,12 +1,15 @@
 // Reset, the ways out of the program, and the commands that do nothing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 
 #include "engine/curve_state.h"
 #include "platform/gdi_host.h"
 #include "tests/app/harness.h"
+#include "ui/resources/resources.h"
+#include "ui/winmain.h"
 
 TEST(Lifecycle, EveryWayOutEndsWithZero)
 {
@@ -85,4 +88,28 @@ TEST(Lifecycle, CommandsWithoutEffect)
         // Help stays grey.
         EXPECT_FALSE(menuAction(hwnd, 40007)->isEnabled());
     });
+}
+
+static LRESULT otherProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+// The class name is taken already: the entry gives up at once with -1 and makes
+// no window.
+TEST(Lifecycle, EntryReturnsMinusOneWhenTheClassCannotBeRegistered)
+{
+    HINSTANCE inst = RegisterModule(&zirkRes);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = otherProc;
+    wc.hInstance = inst;
+    wc.lpszClassName = "ZIRK";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    const int before = rasterLiveBitmaps();
+    const qsizetype windows = QApplication::topLevelWidgets().size();
+    EXPECT_EQ(WinMain(inst, nullptr, nullptr, 0), -1);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+    EXPECT_EQ(mainBackBuffer(), nullptr);
+    EXPECT_EQ(rasterLiveBitmaps(), before);
+    UnregisterClassA("ZIRK", inst);
 }
