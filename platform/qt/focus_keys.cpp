@@ -237,6 +237,30 @@ static void focusIn(QObject *o, QFocusEvent *fe)
     }
 }
 
+// A press in a window that is not the active one activates it first, and a control
+// that takes the focus on a click gets it now: Qt only records the focus of an
+// inactive window, and without a window manager nothing activates it. True when
+// the press must go no further.
+static bool pressInactive(QWidget *wd)
+{
+    HWND h = hwndOfWidget(wd);
+    Wnd *w = wndOf(h);
+    Wnd *top = w ? topLevelOf(w) : nullptr;
+    if (!top || top->dead || g_active == top->h)
+        return false;
+    if (!inputAllowed(w))
+        return true;
+    if (top->frame)
+        top->frame->activateWindow();
+    activateTop(top);
+    w = wndOf(h);
+    if (!w || w->dead)
+        return true;
+    if (ownWidget(wd) && (wd->focusPolicy() & Qt::ClickFocus) && h != g_focus)
+        focusTo(h, true);
+    return !wndOf(h);
+}
+
 class LayerFilter : public QObject {
 public:
     bool eventFilter(QObject *o, QEvent *e) override
@@ -268,6 +292,12 @@ public:
             return ownWidget(o) && (r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason);
         }
         case QEvent::MouseButtonPress:
+            if (o->isWidgetType()) {
+                QtEntry guard;
+                if (pressInactive(static_cast<QWidget *>(o)))
+                    return true;
+            }
+            [[fallthrough]];
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel:

@@ -286,3 +286,21 @@ TEST_F(FocusTest, AWindowDestroyedDuringTheKillFocusNeverGetsTheFocus)
         pump();
     }
 }
+
+// A click into a field of a window that is not the active one activates that
+// window and gives the field the focus, as it does in the active window.
+TEST_F(FocusTest, AClickIntoAnInactiveWindowsFieldActivatesItAndFocusesTheField)
+{
+    Fields f = make(true);
+    showActive(f.top);
+    HWND other = top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 100);
+    showActive(other);
+    ASSERT_EQ(GetActiveWindow(), other);
+    commitOnKillFocus(f.top);
+    trace.clear();
+    QTest::mouseClick(widgetOf(f.a), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    waitFor([&] { return GetFocus() == f.a; });
+    EXPECT_EQ(GetActiveWindow(), f.top);
+    EXPECT_EQ(GetFocus(), f.a);
+    EXPECT_EQ(trace, (std::vector<std::string>{"set 3"}));
+}
