@@ -100,8 +100,6 @@ static int buildLevel(const MenuRes *res, int i, MenuRec *rec, HMENU top)
             QAction *a = it.action;
             QObject::connect(a, &QAction::triggered, a, [top, id, a] {
                 // The mark is the program's: undo Qt's own toggle.
-                MenuRec *bar = menuOf(top);
-                (void)bar;
                 UINT st = GetMenuState(top, id, MF_BYCOMMAND);
                 bool on = st != (UINT)-1 && (st & MF_CHECKED);
                 a->setCheckable(on);
