@@ -56,7 +56,14 @@ HWND SetFocus(HWND h)
     HWND prevTop = pt ? pt->h : nullptr;
     if (prev)
         sendTo(prev, WM_KILLFOCUS, (WPARAM)h, 0);
-    if (w && (w->dead || !w->widget)) {
+    // A window given the focus meanwhile loses it again, and hears so.
+    for (int i = 0; i < 8 && g_focus && g_focus != h; ++i) {
+        Wnd *x = wndOf(g_focus);
+        g_focus = nullptr;
+        if (x)
+            sendTo(x, WM_KILLFOCUS, (WPARAM)h, 0);
+    }
+    if (w && (w->dead || !w->widget || g_focus == h)) {
         releaseWnd(w);
         return prevH;
     }

@@ -304,3 +304,36 @@ TEST_F(FocusTest, AClickIntoAnInactiveWindowsFieldActivatesItAndFocusesTheField)
     EXPECT_EQ(GetFocus(), f.a);
     EXPECT_EQ(trace, (std::vector<std::string>{"set 3"}));
 }
+
+// The parent moves the focus elsewhere while it hears that a field lost it: the
+// call still ends with the focus where it was asked to go, and the window that had
+// it meanwhile is told it lost it, so its own edit commits too.
+TEST_F(FocusTest, AFocusMovedDuringTheKillFocusIsTakenBackWithItsOwnKillFocus)
+{
+    Fields f = make(true);
+    showActive(f.top);
+    HWND c = record(child(f.top, "EDIT", "", ES_AUTOHSCROLL, 5, 120, 0, 50, 20, WS_EX_CLIENTEDGE));
+    SetFocus(f.a);
+    std::vector<std::string> seen;
+    bool moved = false;
+    g_hook = [&](HWND h, UINT m, WPARAM wp, LPARAM, LRESULT *r) {
+        if (h != f.top || m != WM_COMMAND)
+            return false;
+        if (HIWORD(wp) == EN_KILLFOCUS) {
+            seen.push_back("kill " + std::to_string(LOWORD(wp)));
+            if (!moved) {
+                moved = true;
+                SetFocus(c);
+            }
+        } else if (HIWORD(wp) == EN_SETFOCUS) {
+            seen.push_back("set " + std::to_string(LOWORD(wp)));
+        }
+        *r = 0;
+        return true;
+    };
+    EXPECT_EQ(SetFocus(f.b), f.a);
+    g_hook = nullptr;
+    EXPECT_EQ(seen, (std::vector<std::string>{"kill 3", "set 5", "kill 5", "set 4"}));
+    EXPECT_EQ(GetFocus(), f.b);
+    EXPECT_EQ(QApplication::focusWidget(), widgetOf(f.b));
+}
