@@ -270,7 +270,7 @@ TEST_F(WinTest, TheScrollBarKeepsItsPositionInsideTheRangeLessThePage)
     EXPECT_EQ(g.nPos, 37);
 
     // The parent that moves the bar on each request sees it move.
-    g_hook = [](HWND w, UINT m, WPARAM wp, LPARAM lp, LRESULT *r) {
+    auto movesOnLineRight = [](HWND w, UINT m, WPARAM wp, LPARAM lp, LRESULT *r) {
         if (m != WM_HSCROLL)
             return false;
         SCROLLINFO s{sizeof s, SIF_POS, 0, 0, 0, 0, 0};
@@ -281,6 +281,7 @@ TEST_F(WinTest, TheScrollBarKeepsItsPositionInsideTheRangeLessThePage)
         *r = 0;
         return true;
     };
+    g_hook = movesOnLineRight;
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, add.center());
     EXPECT_EQ(bar->value(), 38);
     // Dragging the thumb: tracking positions, then the final one and the end.
@@ -313,17 +314,7 @@ TEST_F(WinTest, TheScrollBarKeepsItsPositionInsideTheRangeLessThePage)
     EXPECT_EQ(bar->sliderPosition(), 38);
 
     // Arrow keys on the focused bar are line requests.
-    g_hook = [](HWND w, UINT m, WPARAM wp, LPARAM lp, LRESULT *r) {
-        if (m != WM_HSCROLL)
-            return false;
-        SCROLLINFO s{sizeof s, SIF_POS, 0, 0, 0, 0, 0};
-        GetScrollInfo((HWND)lp, SB_CTL, &s);
-        if (LOWORD(wp) == SB_LINERIGHT)
-            s.nPos++;
-        SetScrollInfo((HWND)lp, SB_CTL, &s, TRUE);
-        *r = 0;
-        return true;
-    };
+    g_hook = movesOnLineRight;
     SetFocus(sb);
     QTest::keyClick(bar, Qt::Key_Right);
     EXPECT_EQ(bar->value(), 39);
