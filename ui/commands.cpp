@@ -9,7 +9,7 @@
 #include "ui/fields.h"
 #include "ui/toolbar.h"
 
-void command(HWND hwnd, UINT code, UINT notify, HWND hwnd1[10], HBITMAP hBitmap, HDC hBuffer)
+void command(HWND hwnd, UINT code, UINT notify, HWND hwnd1[10])
 {
     if (code >= 203 && code <= 209) {
         focusCommand(hwnd1, (int)code);
@@ -32,8 +32,6 @@ void command(HWND hwnd, UINT code, UINT notify, HWND hwnd1[10], HBITMAP hBitmap,
     case 40008: break; // About: the dialog comes later
     default: break;
     }
-    (void)hBitmap;
-    (void)hBuffer;
 }
 
 void Reset(HWND hwnd, HWND hwnd1[10])

@@ -3,7 +3,7 @@
 #pragma once
 #include "platform/user.h"
 
-void command(HWND hwnd, UINT code, UINT notify, HWND hwnd1[10], HBITMAP hBitmap, HDC hBuffer);
+void command(HWND hwnd, UINT code, UINT notify, HWND hwnd1[10]);
 // 40004: the default parameters, mode "in", angle 0, step 10. The animation flag
 // and the auto-resize mark stay as they are.
 void Reset(HWND hwnd, HWND hwnd1[10]);

@@ -22,7 +22,7 @@ LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: Dlines(hwnd, hBuffer, hpen1, hpen2); return 0;
     case WM_TIMER: return onTimer(hwnd);
     case WM_KEYDOWN: mainKeyDown(hwnd, wParam, hwnd1[3]); return 0;
-    case WM_COMMAND: command(hwnd, LOWORD(wParam), HIWORD(wParam), hwnd1, hBitmap, hBuffer); return 0;
+    case WM_COMMAND: command(hwnd, LOWORD(wParam), HIWORD(wParam), hwnd1); return 0;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
