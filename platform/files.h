@@ -2,6 +2,8 @@
 #pragma once
 #include "wintypes.h"
 
+#include <string>
+
 #define GENERIC_WRITE 0x40000000
 #define GENERIC_READ 0x80000000
 #define CREATE_NEW 1
@@ -24,13 +26,25 @@
 #define ERROR_INVALID_PARAMETER 87
 #define ERROR_DISK_FULL 112
 
-// The name is a UTF-8 path. CREATE_ALWAYS creates the file or empties an existing one.
-// INVALID_HANDLE_VALUE on failure (GetLastError tells why).
+// The name is a UTF-8 path. INVALID_HANDLE_VALUE on failure (GetLastError tells
+// why, errno the system's reason).
+// CREATE_ALWAYS for writing replaces a file without ever emptying it: the bytes go
+// to a new file beside it, which takes the name (with the old file's owner and
+// permissions) in CloseHandle, only when every write succeeded. A file the process
+// may not write is refused; a link leads to the file it names and stays a link; a
+// device or a pipe is written as it is.
 HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPVOID security, DWORD disposition,
                    DWORD flags, HANDLE templ);
+// A handle whose writes are appended to *sink: a writer's output in memory.
+HANDLE CreateMemoryFile(std::string *sink);
 // Writes all n bytes or reports failure; *written holds what reached the file.
 BOOL WriteFile(HANDLE h, const void *data, DWORD n, DWORD *written, LPVOID overlapped);
+// Closes the handle; a replacement takes its name now. FALSE when a write or the
+// replacement failed: the name then holds what it held before.
 BOOL CloseHandle(HANDLE h);
+// Closes the handle and drops what was written to a replacement: the name keeps
+// what it held.
+BOOL AbandonFile(HANDLE h);
 BOOL DeleteFileA(LPCSTR name);
 DWORD GetLastError();
 void SetLastError(DWORD err);

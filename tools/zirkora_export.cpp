@@ -2,7 +2,6 @@
 // picture, exactly as the desktop program's Save As writes it for the same state and
 // client-area size. For scripts and batch work; the desktop program takes no command line.
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -209,16 +208,39 @@ static int writeBmp(const Options &o)
     return rc;
 }
 
-// The file this run made, while it is incomplete: an interrupted run removes it
-// before it ends by the signal as usual.
-static const char *volatile unfinished = nullptr;
-
-static void interrupted(int sig)
+// Writes the file under its name, which holds either what it held before or the
+// whole new file, whatever happens. An interruption waits until the file is
+// complete or dropped; one that came meanwhile drops it, then ends the run by its
+// signal as usual.
+static int writeFile(const Options &o)
 {
-    if (const char *p = unfinished)
-        unlink(p);
-    signal(sig, SIG_DFL);
-    raise(sig);
+    sigset_t stops, before, pending;
+    sigemptyset(&stops);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&stops, sig);
+    hFile = CreateFileA(o.out, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "zirkora-export: cannot create %s: %s\n", o.out, std::strerror(errno));
+        return 1;
+    }
+    sigprocmask(SIG_BLOCK, &stops, &before);
+    int w = isBmpName(o.out) ? writeBmp(o) : writef();
+    int err = w == 0 ? 0 : errno ? errno : EIO;
+    sigpending(&pending);
+    bool stopped = sigismember(&pending, SIGINT) || sigismember(&pending, SIGTERM) || sigismember(&pending, SIGHUP);
+    if (w != 0 || stopped) {
+        AbandonFile(hFile);
+    } else if (!CloseHandle(hFile)) {
+        w = -1;
+        err = errno;
+    }
+    hFile = INVALID_HANDLE_VALUE;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (w != 0) {
+        std::fprintf(stderr, "zirkora-export: cannot write %s: %s\n", o.out, std::strerror(err));
+        return 1;
+    }
+    return 0;
 }
 
 int main(int argc, char **argv)
@@ -228,59 +250,5 @@ int main(int argc, char **argv)
     if (rc)
         return rc < 0 ? 0 : rc;
     setState(o);
-    // A file size limit (ulimit -f) would end the process by a signal in the middle
-    // of a write and leave a partial file; ignored, the write fails and is reported.
-    signal(SIGXFSZ, SIG_IGN);
-
-    // Create the file, knowing whether this run made it: only then may a failed
-    // write remove it. An existing file, link or device is replaced in place; a
-    // link to a file not yet there makes that file, and only that file may go.
-    std::string made = o.out;
-    // An interruption from here until the handler knows the file waits for it.
-    sigset_t stops, before;
-    sigemptyset(&stops);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&stops, sig);
-    sigprocmask(SIG_BLOCK, &stops, &before);
-    hFile = CreateFileA(o.out, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    int why = errno; // the look at the name below must not replace the reason
-    if (hFile == INVALID_HANDLE_VALUE) {
-        struct stat st;
-        if (lstat(o.out, &st) == 0) {
-            bool newTarget = S_ISLNK(st.st_mode) && stat(o.out, &st) != 0 && errno == ENOENT;
-            made.clear();
-            hFile = CreateFileA(o.out, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-            why = errno;
-            if (hFile != INVALID_HANDLE_VALUE && newTarget) {
-                if (char *real = realpath(o.out, nullptr)) {
-                    made = real;
-                    std::free(real);
-                }
-            }
-        }
-    }
-    if (hFile == INVALID_HANDLE_VALUE) {
-        std::fprintf(stderr, "zirkora-export: cannot create %s: %s\n", o.out, std::strerror(why));
-        return 1;
-    }
-    if (!made.empty()) {
-        unfinished = made.c_str();
-        for (int sig : {SIGINT, SIGTERM, SIGHUP})
-            if (signal(sig, interrupted) == SIG_IGN) // ignored by whoever started us: stays so
-                signal(sig, SIG_IGN);
-    }
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-    int w = isBmpName(o.out) ? writeBmp(o) : writef();
-    int err = errno;
-    BOOL closed = CloseHandle(hFile);
-    hFile = INVALID_HANDLE_VALUE;
-    if (w != 0 || !closed) {
-        std::fprintf(stderr, "zirkora-export: cannot write %s: %s\n", o.out,
-                     w == 0 ? std::strerror(errno) : std::strerror(err ? err : EIO));
-        if (!made.empty())
-            DeleteFileA(made.c_str());
-        return 1;
-    }
-    unfinished = nullptr;
-    return 0;
+    return writeFile(o);
 }

@@ -1,8 +1,19 @@
 // Output files on POSIX descriptors, behind checked handles like the raster's:
 // a zero, made-up or closed handle fails with ERROR_INVALID_HANDLE, never crashes.
+//
+// A file created with CREATE_ALWAYS is written beside its name and takes the name
+// only in CloseHandle, once every byte has arrived: until then, and for good when a
+// write failed, the name holds what it held before. A device or pipe of that name
+// is written as it is, and a link leads to the file it names.
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -19,7 +30,12 @@ constexpr uintptr_t kGenMask = 0xFFFFFF;
 
 struct FileSlot {
     uint32_t gen = 1;
+    bool live = false;
     int fd = -1;
+    std::string *mem = nullptr; // a memory file: the bytes are appended here
+    std::string target;         // a replacement: the name it takes when closed
+    std::string temp;           // its name meanwhile; empty while it has none
+    DWORD failed = 0;           // the first write error of a replacement
 };
 std::vector<FileSlot> &slots()
 {
@@ -37,9 +53,32 @@ FileSlot *lookup(HANDLE h)
     if (idx1 == 0 || idx1 > s.size())
         return nullptr;
     FileSlot &f = s[idx1 - 1];
-    if (f.fd < 0 || f.gen != ((v >> 32) & kGenMask))
+    if (!f.live || f.gen != ((v >> 32) & kGenMask))
         return nullptr;
     return &f;
+}
+
+HANDLE allocSlot(const FileSlot &fill)
+{
+    std::vector<FileSlot> &s = slots();
+    size_t idx = 0;
+    while (idx < s.size() && s[idx].live)
+        idx++;
+    if (idx == s.size())
+        s.emplace_back();
+    uint32_t gen = s[idx].gen;
+    s[idx] = fill;
+    s[idx].gen = gen;
+    s[idx].live = true;
+    lastError = ERROR_SUCCESS;
+    return (HANDLE)(kTag | ((uintptr_t)(gen & kGenMask) << 32) | (uintptr_t)(idx + 1));
+}
+
+void freeSlot(FileSlot *f)
+{
+    uint32_t gen = (f->gen + 1) & kGenMask;
+    *f = FileSlot{};
+    f->gen = gen ? gen : 1;
 }
 
 DWORD errorOf(int e)
@@ -68,6 +107,176 @@ BOOL fail(DWORD err)
     return FALSE;
 }
 
+HANDLE failOpen(int e, bool creating)
+{
+    // When creating, a missing name can only be a missing folder on the way.
+    lastError = e == ENOENT && creating ? ERROR_PATH_NOT_FOUND : errorOf(e);
+    errno = e;
+    return INVALID_HANDLE_VALUE;
+}
+
+int openRetrying(const char *name, int oflags, mode_t mode)
+{
+    int fd;
+    do
+        fd = ::open(name, oflags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+std::string folderOf(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+const char *openable(const std::string &folder) { return folder.empty() ? "." : folder.c_str(); }
+
+// The file a name stands for, through any links: its path and, when it exists,
+// what it is. 0 or an errno.
+int resolve(const char *name, std::string *path, struct stat *st, bool *exists)
+{
+    std::string p = name;
+    for (int hops = 0;; hops++) {
+        if (::lstat(p.c_str(), st) != 0) {
+            if (errno != ENOENT)
+                return errno;
+            *exists = false;
+            *path = p;
+            return 0;
+        }
+        if (!S_ISLNK(st->st_mode)) {
+            *exists = true;
+            *path = p;
+            return 0;
+        }
+        if (hops == 40)
+            return ELOOP;
+        char to[PATH_MAX];
+        ssize_t n = ::readlink(p.c_str(), to, sizeof to - 1);
+        if (n < 0)
+            return errno;
+        p = to[0] == '/' ? std::string(to, (size_t)n) : folderOf(p) + std::string(to, (size_t)n);
+    }
+}
+
+// A name beside `target` that nothing has: a dot, the target's own name and a
+// random tail.
+std::string besideName(const std::string &target)
+{
+    static unsigned counter;
+    std::string base = target.substr(folderOf(target).size()).substr(0, 200);
+    char tail[32];
+    unsigned long r = (unsigned long)::getpid() * 2654435761u ^ (unsigned long)std::time(nullptr) ^ ++counter * 40503u;
+    std::snprintf(tail, sizeof tail, ".%08lx.part", r & 0xFFFFFFFFul);
+    return folderOf(target) + "." + base + tail;
+}
+
+// Opens the new content's file in the target's folder: nameless where the file
+// system allows it, so that an ended process leaves nothing behind; else under a
+// name of its own (`*temp`). Mode 0666 less the umask, as any new file. fd or -1.
+int openBeside(const std::string &target, std::string *temp)
+{
+    static const bool procFds = ::access("/proc/self/fd", X_OK) == 0; // needed to name it later
+    if (procFds) {
+        int fd = openRetrying(openable(folderOf(target)), O_TMPFILE | O_WRONLY, 0666);
+        if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+            return fd;
+    }
+    for (int tries = 0; tries < 100; tries++) {
+        *temp = besideName(target);
+        int fd = openRetrying(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// The new content keeps the owner and the permissions of the file it replaces
+// (an owner the process may not give away stays its own).
+void keepOwnerAndMode(int fd, const struct stat &st)
+{
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0)
+        (void)!::fchown(fd, (uid_t)-1, st.st_gid);
+    (void)!::fchmod(fd, st.st_mode & 07777);
+}
+
+HANDLE createReplacement(const char *name)
+{
+    size_t len = std::strlen(name);
+    if (name[len - 1] == '/') // a folder's name, which a file cannot take
+        return failOpen(EISDIR, true);
+    FileSlot f;
+    struct stat st;
+    bool exists = false;
+    if (int e = resolve(name, &f.target, &st, &exists))
+        return failOpen(e, true);
+    if (exists && S_ISDIR(st.st_mode))
+        return failOpen(EISDIR, true);
+    if (exists && !S_ISREG(st.st_mode)) { // a device or a pipe takes the bytes as they come
+        f.fd = openRetrying(f.target.c_str(), O_WRONLY, 0);
+        f.target.clear();
+        return f.fd < 0 ? failOpen(errno, true) : allocSlot(f);
+    }
+    // A file the user may not write stays as it is, although its folder would
+    // let a new one take its name.
+    if (exists && ::faccessat(AT_FDCWD, f.target.c_str(), W_OK, AT_EACCESS) != 0)
+        return failOpen(errno, true);
+    f.fd = openBeside(f.target, &f.temp);
+    if (f.fd < 0)
+        return failOpen(errno, true);
+    if (exists)
+        keepOwnerAndMode(f.fd, st);
+    return allocSlot(f);
+}
+
+// Gives a nameless file a name beside its target. 0 or an errno.
+int nameIt(FileSlot *f)
+{
+    char fdPath[64];
+    std::snprintf(fdPath, sizeof fdPath, "/proc/self/fd/%d", f->fd);
+    for (int tries = 0; tries < 100; tries++) {
+        f->temp = besideName(f->target);
+        if (::linkat(AT_FDCWD, fdPath, AT_FDCWD, f->temp.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return 0;
+        if (errno != EEXIST)
+            break;
+    }
+    int e = errno;
+    f->temp.clear();
+    return e;
+}
+
+void syncFolder(const std::string &target)
+{
+    int dfd = openRetrying(openable(folderOf(target)), O_RDONLY | O_DIRECTORY, 0);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+// The complete new content takes the target's name. 0 or an errno; on failure
+// nothing of it is left.
+int putInPlace(FileSlot *f)
+{
+    int e = 0;
+    if (::fsync(f->fd) != 0 && errno != EINVAL) // EINVAL: a file system without syncing
+        e = errno;
+    if (!e && f->temp.empty())
+        e = nameIt(f);
+    if (::close(f->fd) != 0 && errno != EINTR && !e)
+        e = errno;
+    f->fd = -1;
+    if (!e && ::rename(f->temp.c_str(), f->target.c_str()) != 0)
+        e = errno;
+    if (e && !f->temp.empty())
+        ::unlink(f->temp.c_str());
+    if (!e)
+        syncFolder(f->target);
+    return e;
+}
+
 } // namespace
 
 DWORD GetLastError() { return lastError; }
@@ -76,6 +285,9 @@ void SetLastError(DWORD err) { lastError = err; }
 HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPVOID security, DWORD disposition,
                    DWORD flags, HANDLE templ)
 {
+    // Writing past a file size limit fails the write instead of ending the process.
+    static const bool sizeLimitFails = signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    (void)sizeLimitFails;
     if (!name || !*name) {
         lastError = !name ? ERROR_INVALID_PARAMETER : ERROR_PATH_NOT_FOUND;
         return INVALID_HANDLE_VALUE;
@@ -89,29 +301,31 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPVOID security, DWOR
     else
         oflags = O_RDONLY;
     switch (disposition) {
-    case CREATE_ALWAYS: oflags |= O_CREAT | O_TRUNC; break;
+    case CREATE_ALWAYS:
+        if (wr && !rd)
+            return createReplacement(name);
+        oflags |= O_CREAT | O_TRUNC;
+        break;
     case CREATE_NEW: oflags |= O_CREAT | O_EXCL; break;
     case OPEN_EXISTING: break;
     default: lastError = ERROR_INVALID_PARAMETER; return INVALID_HANDLE_VALUE;
     }
-    int fd;
-    do
-        fd = ::open(name, oflags | O_CLOEXEC, 0666); // the umask narrows the mode
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        // When creating, a missing name can only be a missing folder on the way.
-        lastError = errno == ENOENT && (oflags & O_CREAT) ? ERROR_PATH_NOT_FOUND : errorOf(errno);
+    FileSlot f;
+    f.fd = openRetrying(name, oflags, 0666); // the umask narrows the mode
+    if (f.fd < 0)
+        return failOpen(errno, oflags & O_CREAT);
+    return allocSlot(f);
+}
+
+HANDLE CreateMemoryFile(std::string *sink)
+{
+    if (!sink) {
+        lastError = ERROR_INVALID_PARAMETER;
         return INVALID_HANDLE_VALUE;
     }
-    std::vector<FileSlot> &s = slots();
-    size_t idx = 0;
-    while (idx < s.size() && s[idx].fd >= 0)
-        idx++;
-    if (idx == s.size())
-        s.emplace_back();
-    s[idx].fd = fd;
-    lastError = ERROR_SUCCESS;
-    return (HANDLE)(kTag | ((uintptr_t)(s[idx].gen & kGenMask) << 32) | (uintptr_t)(idx + 1));
+    FileSlot f;
+    f.mem = sink;
+    return allocSlot(f);
 }
 
 BOOL WriteFile(HANDLE h, const void *data, DWORD n, DWORD *written, LPVOID overlapped)
@@ -124,26 +338,32 @@ BOOL WriteFile(HANDLE h, const void *data, DWORD n, DWORD *written, LPVOID overl
     if (!data && n > 0)
         return fail(ERROR_INVALID_PARAMETER);
     const char *p = (const char *)data;
+    if (f->mem) {
+        f->mem->append(p, n);
+        if (written)
+            *written = n;
+        lastError = ERROR_SUCCESS;
+        return TRUE;
+    }
     DWORD done = 0;
-    while (done < n) {
+    DWORD err = ERROR_SUCCESS;
+    while (done < n && !err) {
         ssize_t k = ::write(f->fd, p + done, n - done);
-        if (k < 0) {
-            if (errno == EINTR)
-                continue;
-            int e = errno;
-            if (written)
-                *written = done;
-            return fail(errorOf(e));
-        }
-        if (k == 0) { // no progress and no error: treat as a full device
-            if (written)
-                *written = done;
-            return fail(ERROR_DISK_FULL);
-        }
-        done += (DWORD)k;
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k < 0)
+            err = errorOf(errno);
+        else if (k == 0) // no progress and no error: treat as a full device
+            err = ERROR_DISK_FULL;
+        else
+            done += (DWORD)k;
     }
     if (written)
         *written = done;
+    if (err && !f->failed)
+        f->failed = err; // a replacement with a hole never takes the name
+    if (err)
+        return fail(err);
     lastError = ERROR_SUCCESS;
     return TRUE;
 }
@@ -153,16 +373,42 @@ BOOL CloseHandle(HANDLE h)
     FileSlot *f = lookup(h);
     if (!f)
         return fail(ERROR_INVALID_HANDLE);
+    if (!f->target.empty()) {
+        DWORD failed = f->failed;
+        if (failed) {
+            AbandonFile(h);
+            return fail(failed);
+        }
+        int e = putInPlace(f);
+        freeSlot(f);
+        if (e) {
+            errno = e;
+            return fail(errorOf(e));
+        }
+        lastError = ERROR_SUCCESS;
+        return TRUE;
+    }
     int fd = f->fd;
-    f->fd = -1;
-    f->gen = (f->gen + 1) & kGenMask;
-    if (!f->gen)
-        f->gen = 1;
+    freeSlot(f);
     // The descriptor is released even when close reports an error (a network file
     // system or a full disk may report a lost write only here); the error is
     // still the caller's to report. EINTR is not retried: the descriptor is gone.
-    if (::close(fd) != 0 && errno != EINTR)
+    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR)
         return fail(errorOf(errno));
+    lastError = ERROR_SUCCESS;
+    return TRUE;
+}
+
+BOOL AbandonFile(HANDLE h)
+{
+    FileSlot *f = lookup(h);
+    if (!f)
+        return fail(ERROR_INVALID_HANDLE);
+    if (f->fd >= 0)
+        ::close(f->fd);
+    if (!f->temp.empty())
+        ::unlink(f->temp.c_str());
+    freeSlot(f);
     lastError = ERROR_SUCCESS;
     return TRUE;
 }

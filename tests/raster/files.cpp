@@ -1,7 +1,11 @@
 // Output files and memory blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <sys/resource.h>
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
@@ -54,6 +58,128 @@ TEST(Files, WriteReplaceAndClose)
     EXPECT_TRUE(DeleteFileA(p.c_str()));
     EXPECT_FALSE(DeleteFileA(p.c_str()));
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND);
+}
+
+std::vector<std::string> namesIn(const std::string &dir)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (struct dirent *e = readdir(d))
+            if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, ".."))
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void put(const std::string &path, const char *text) { std::ofstream(path) << text; }
+
+// A replacement takes the name only when it is complete: before the close, after
+// a failed write and after giving up, the name holds the old content; the old
+// file's permissions carry over; nothing else is left in the folder.
+TEST(Files, ReplacementTakesTheNameOnlyWhenComplete)
+{
+    std::string dir = tmp("replacing");
+    mkdir(dir.c_str(), 0777);
+    std::string p = dir + "/rotor.dxf";
+    put(p, "old");
+    chmod(p.c_str(), 0604);
+    enum { Close, FailedWrite, Abandon } const ends[] = {Close, FailedWrite, Abandon};
+    for (auto end : ends) {
+        HANDLE h = create(p);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        DWORD n = 0;
+        std::string big(4096, 'x');
+        if (end == FailedWrite) {
+            struct rlimit was;
+            getrlimit(RLIMIT_FSIZE, &was);
+            struct rlimit cap = {1000, was.rlim_max}; // the soft limit alone can be raised again
+            setrlimit(RLIMIT_FSIZE, &cap);
+            EXPECT_FALSE(WriteFile(h, big.data(), (DWORD)big.size(), &n, nullptr));
+            setrlimit(RLIMIT_FSIZE, &was);
+            EXPECT_EQ(GetLastError(), (DWORD)ERROR_DISK_FULL);
+            EXPECT_TRUE(WriteFile(h, "new", 3, &n, nullptr)); // later writes cannot mend it
+        } else {
+            EXPECT_TRUE(WriteFile(h, "new", 3, &n, nullptr));
+        }
+        EXPECT_EQ(slurp(p), "old");
+        if (end == Close) {
+            EXPECT_TRUE(CloseHandle(h));
+            EXPECT_EQ(slurp(p), "new");
+            struct stat st = {};
+            stat(p.c_str(), &st);
+            EXPECT_EQ(st.st_mode & 0777, 0604u);
+            put(p, "old");
+        } else if (end == FailedWrite) {
+            EXPECT_FALSE(CloseHandle(h));
+            EXPECT_EQ(GetLastError(), (DWORD)ERROR_DISK_FULL);
+        } else {
+            EXPECT_TRUE(AbandonFile(h));
+            EXPECT_FALSE(AbandonFile(h));
+        }
+        EXPECT_EQ(slurp(p), "old") << end;
+        EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"rotor.dxf"})) << end;
+    }
+    // Given up before it had a name of its own: no file at all.
+    std::string fresh = dir + "/new.dxf";
+    HANDLE h = create(fresh);
+    EXPECT_TRUE(AbandonFile(h));
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"rotor.dxf"}));
+    unlink(p.c_str());
+    rmdir(dir.c_str());
+}
+
+// Through a link the file it names is replaced and the link stays a link; a device
+// is written as it is.
+TEST(Files, ReplacementThroughLinksAndDevices)
+{
+    std::string target = tmp("link_target"), link = tmp("link"), chain = tmp("link_chain");
+    unlink(target.c_str());
+    unlink(link.c_str());
+    unlink(chain.c_str());
+    ASSERT_EQ(symlink("files_link_target", link.c_str()), 0); // relative, as users make them
+    ASSERT_EQ(symlink(link.c_str(), chain.c_str()), 0);
+    for (const char *content : {"made", "replaced"}) {
+        HANDLE h = create(chain);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        DWORD n = 0;
+        EXPECT_TRUE(WriteFile(h, content, (DWORD)std::strlen(content), &n, nullptr));
+        EXPECT_TRUE(CloseHandle(h));
+        struct stat st = {};
+        EXPECT_EQ(lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_EQ(lstat(chain.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_EQ(slurp(target), content);
+    }
+    unlink(chain.c_str());
+    unlink(link.c_str());
+    unlink(target.c_str());
+
+    HANDLE h = create("/dev/null");
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    EXPECT_TRUE(WriteFile(h, "x", 1, &n, nullptr));
+    EXPECT_TRUE(CloseHandle(h));
+    struct stat st = {};
+    EXPECT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+TEST(Files, MemoryFileCollectsTheWrites)
+{
+    std::string sink = "before:";
+    HANDLE h = CreateMemoryFile(&sink);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    EXPECT_TRUE(WriteFile(h, "ab", 2, &n, nullptr));
+    EXPECT_EQ(n, 2u);
+    EXPECT_TRUE(WriteFile(h, "c\0d", 3, &n, nullptr));
+    EXPECT_TRUE(CloseHandle(h));
+    EXPECT_EQ(sink, std::string("before:abc\0d", 12));
+    EXPECT_FALSE(WriteFile(h, "x", 1, &n, nullptr));
+    EXPECT_EQ(CreateMemoryFile(nullptr), INVALID_HANDLE_VALUE);
 }
 
 TEST(Files, CreationFailuresAndTheirCodes)

@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -96,6 +97,20 @@ std::string slurp(const std::string &path)
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+// The names in a folder, sorted, without "." and "..".
+std::vector<std::string> filesIn(const std::string &dir)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (struct dirent *e = readdir(d))
+            if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, ".."))
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool exists(const std::string &path)
@@ -297,27 +312,41 @@ TEST(ExportTool, ReportsFilesThatCannotBeWritten)
         unlink(out.c_str());
     }
 
-    // The same with a file that was there before: it is not removed.
-    std::string old = tmp("old.dxf");
-    { std::ofstream(old) << "keep"; }
-    r = runExport({"-o", old}, 1000);
+    // A file that was there before keeps its content: the largest figure over a
+    // rotor drawing, under a size limit (as "ulimit -f 100" sets it) that the new
+    // file passes, and over a picture with a full disk.
+    std::string dir = tmp("keep-dir");
+    mkdir(dir.c_str(), 0777);
+    std::string rotor = dir + "/rotor.dxf", picture = dir + "/picture.bmp";
+    ASSERT_EQ(runExport({"-o", rotor}).status, 0);
+    { std::ofstream(picture) << "keep"; }
+    std::string before = slurp(rotor);
+    r = runExport({"--z", "100", "--n", "100", "--mode", "all", "--R", "10000", "--e", "100", "-o", rotor},
+                  100 * 1024);
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(exists(old));
-    unlink(old.c_str());
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+    EXPECT_EQ(slurp(rotor), before);
+    r = runExport({"-o", picture}, 1000);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(slurp(picture), "keep");
+    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"picture.bmp", "rotor.dxf"}));
+    unlink(rotor.c_str());
+    unlink(picture.c_str());
+    rmdir(dir.c_str());
 
-    // A link to a file not yet there: the link stays, the file it made goes.
+    // A link to a file not yet there: the link stays, and no file is made.
     std::string target = tmp("target.dxf"), link = tmp("link.dxf");
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
     r = runExport({"-o", link}, 1000);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(exists(link));
     EXPECT_FALSE(exists(target));
-    // A link to a file that was there: both stay.
+    // A link to a file that was there: both stay, the file as it was.
     { std::ofstream(target) << "keep"; }
     r = runExport({"-o", link}, 1000);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(exists(link));
-    EXPECT_TRUE(exists(target));
+    EXPECT_EQ(slurp(target), "keep");
     unlink(link.c_str());
     unlink(target.c_str());
 
@@ -333,35 +362,61 @@ TEST(ExportTool, ReportsFilesThatCannotBeWritten)
     }
 }
 
-TEST(ExportTool, InterruptedRunLeavesNoPartialFile)
+// Whether the process has a file open in `dir`: the one it is writing.
+bool writesInto(pid_t pid, const std::string &dir)
 {
-    // A large picture takes a while; the run is interrupted as soon as its file exists.
-    for (int sig : {SIGINT, SIGTERM}) {
-        std::string out = tmp("interrupted.bmp");
+    std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    DIR *d = opendir(fds.c_str());
+    if (!d)
+        return false;
+    bool found = false;
+    while (struct dirent *e = readdir(d)) {
+        char to[4096];
+        ssize_t n = readlink((fds + "/" + e->d_name).c_str(), to, sizeof to - 1);
+        if (n > 0 && std::string(to, (size_t)n).rfind(dir + "/", 0) == 0)
+            found = true;
+    }
+    closedir(d);
+    return found;
+}
+
+TEST(ExportTool, InterruptedRunKeepsTheOldFile)
+{
+    // A large picture over an older file takes a while; the run is interrupted or
+    // killed while it writes. The name then holds the old file or the whole new
+    // one, and nothing else is left in the folder.
+    for (int sig : {SIGINT, SIGTERM, SIGKILL}) {
+        std::string dir = tmp("interrupted");
+        mkdir(dir.c_str(), 0777);
+        std::string out = dir + "/picture.bmp";
+        { std::ofstream(out) << "keep"; }
         pid_t pid = fork();
         if (pid == 0) {
             int devnull = open("/dev/null", O_WRONLY);
             dup2(devnull, 2);
             static std::string bin = ZIRKORA_EXPORT_BIN;
-            execl(bin.c_str(), bin.c_str(), "--size", "8000x8000", "-o", out.c_str(), (char *)nullptr);
+            execl(bin.c_str(), bin.c_str(), "--size", "4000x4000", "-o", out.c_str(), (char *)nullptr);
             _exit(127);
         }
-        while (!exists(out)) {
-            int st;
-            if (waitpid(pid, &st, WNOHANG) == pid)
-                FAIL() << "the run ended before its file appeared";
-            usleep(200);
-        }
-        kill(pid, sig);
         int st = 0;
-        waitpid(pid, &st, 0);
-        if (WIFEXITED(st) && WEXITSTATUS(st) == 0) {
-            unlink(out.c_str());
-            GTEST_SKIP() << "the run finished before the signal came";
+        bool ended = false;
+        while (!writesInto(pid, dir) && !ended)
+            ended = waitpid(pid, &st, WNOHANG) == pid;
+        if (!ended) {
+            kill(pid, sig);
+            waitpid(pid, &st, 0);
         }
-        EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == sig) << "signal " << sig;
-        EXPECT_FALSE(exists(out)) << "signal " << sig;
+        std::string now = slurp(out);
+        if (WIFEXITED(st)) {
+            EXPECT_EQ(WEXITSTATUS(st), 0) << "signal " << sig;
+            EXPECT_EQ(now.size(), 4000u * 3980 * 3 + 54) << "signal " << sig;
+        } else {
+            EXPECT_EQ(WTERMSIG(st), sig);
+            EXPECT_TRUE(now == "keep" || now.size() == 4000u * 3980 * 3 + 54) << "signal " << sig;
+        }
+        EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"picture.bmp"})) << "signal " << sig;
         unlink(out.c_str());
+        rmdir(dir.c_str());
     }
 }
 
