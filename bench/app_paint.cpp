@@ -28,7 +28,7 @@ static void paintBench(benchmark::State &state, const char *z, const char *e, in
         setField(hwnd, 4, z);
         setField(hwnd, 5, e);
         cs.n4 = n4;
-        cs.n1 = std::abs((int)cs.z) * cs.n4;
+        cs.n1 = stepCount(cs.z, cs.n4);
         SendMessageA(hwnd, WM_COMMAND, 8, 0);
         UpdateWindow(hwnd);
         QApplication::processEvents();

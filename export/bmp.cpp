@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "export/outfile.h"
 #include "platform/files.h"
 
 namespace {
@@ -22,8 +23,12 @@ void put(unsigned char *p, const Field &f)
 
 } // namespace
 
-int bmpwrite(HANDLE file, HBITMAP bmp, int W, int H)
+int saveBMP(HWND window, const char *fileName, HBITMAP bitmap, HDC memoryContext)
 {
+    BITMAP bm = {};
+    if (!GetObjectA(bitmap, sizeof bm, &bm))
+        return -1;
+    int W = bm.bmWidth, H = bm.bmHeight;
     if (W <= 0 || H <= 0)
         return -1; // nothing to show: no file content rather than a header without rows
     // Row size: 3 bytes a pixel rounded up to a multiple of 4. Sizes are formed in
@@ -63,11 +68,11 @@ int bmpwrite(HANDLE file, HBITMAP bmp, int W, int H)
     info.bmiHeader.biBitCount = (WORD)(ih[14] | ih[15] << 8);
     info.bmiHeader.biCompression = le32(16);
     info.bmiHeader.biSizeImage = le32(20);
-    GetDIBits(nullptr, bmp, 0, (UINT)H, block + 54, &info, DIB_RGB_COLORS);
+    GetDIBits(nullptr, bitmap, 0, (UINT)H, block + 54, &info, DIB_RGB_COLORS);
     // The read may fill in the image size, as the platform's does.
     put(block, {34, 4, info.bmiHeader.biSizeImage});
     DWORD written = 0;
-    BOOL ok = WriteFile(file, block, (DWORD)T, &written, nullptr);
+    BOOL ok = WriteFile(hFile, block, (DWORD)T, &written, nullptr);
     GlobalFree(block);
     return ok && written == T ? 0 : -1;
 }

@@ -11,8 +11,6 @@
 #include "export/outfile.h"
 #include "platform/files.h"
 
-HANDLE hFile = INVALID_HANDLE_VALUE;
-
 // The pieces are gathered here and reach the file in large blocks: a polyline of
 // 10 000 vertices would otherwise cost 10 000 writes. Inside writef the block is
 // written when full and at the end; a piece writer called on its own writes its

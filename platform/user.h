@@ -214,6 +214,7 @@ typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 // Common dialog flags
 #define OFN_OVERWRITEPROMPT 0x00000002
 #define OFN_HIDEREADONLY 0x00000004
+#define FNERR_BUFFERTOOSMALL 0x3003
 
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
 #define IS_INTRESOURCE(p) ((((ULONG_PTR)(p)) >> 16) == 0)
@@ -398,7 +399,10 @@ INT_PTR DialogBoxParamA(HINSTANCE inst, LPCSTR templ, HWND owner, DLGPROC proc, 
 BOOL EndDialog(HWND dlg, INT_PTR result);
 
 // Common dialog, message box, clipboard
+// FALSE on cancel or failure; then CommDlgExtendedError tells which: 0 for a
+// cancel, FNERR_BUFFERTOOSMALL when the chosen name does not fit lpstrFile.
 BOOL GetSaveFileNameA(OPENFILENAMEA *ofn);
+DWORD CommDlgExtendedError();
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 BOOL OpenClipboard(HWND owner);
 BOOL EmptyClipboard();

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "display/backbuffer.h"
 #include "display/scaling.h"
 #include "display/scene.h"
 #include "engine/curve_state.h"
@@ -184,27 +185,16 @@ static void setState(const Options &o)
 // The picture as the window's last paint leaves it in the back buffer, then the file.
 static int writeBmp(const Options &o)
 {
-    HDC dc = CreateCompatibleDC(0);
-    HBITMAP bm = CreateCompatibleBitmap(dc, o.W, o.H - 20);
-    if (!dc || !bm) {
-        // No buffer to draw in: the picture would come out black and still count as written.
-        DeleteObject(bm);
-        DeleteDC(dc);
+    BackBuffer b = {};
+    int rc = -1;
+    // Without a buffer to draw in the picture would come out black and still count as written.
+    if (makeBackBuffer(0, o.W, o.H, &b)) {
+        composeScene(b.hBuffer, b.hpen1, b.hpen2, o.W, o.H);
+        rc = saveBMP(nullptr, o.out, b.hBitmap, b.hBuffer);
+    } else {
         errno = ENOMEM;
-        return -1;
     }
-    HGDIOBJ old = SelectObject(dc, bm);
-    HPEN p1 = CreatePen(PS_SOLID, 0, RGB(0, 0, 255));
-    HPEN p2 = CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
-    HGDIOBJ oldPen = SelectObject(dc, p1);
-    composeScene(dc, p1, p2, o.W, o.H);
-    int rc = bmpwrite(hFile, bm, o.W, o.H - 20);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, old);
-    DeleteObject(p1);
-    DeleteObject(p2);
-    DeleteObject(bm);
-    DeleteDC(dc);
+    freeBackBuffer(&b);
     return rc;
 }
 

@@ -1,16 +1,16 @@
 #include "ui/commands.h"
 
-#include <cstdlib>
-
 #include "display/animation.h"
 #include "display/animation_rules.h"
 #include "display/autoresize.h"
 #include "engine/curve_state.h"
+#include "export/commands.h"
 #include "ui/fields.h"
 #include "ui/toolbar.h"
 
-void command(HWND hwnd, UINT code, UINT notify, HWND hwnd1[10])
+void command(HWND hwnd, UINT code, UINT notify, MainWin &w)
 {
+    HWND *hwnd1 = w.hwnd1;
     if (code >= 203 && code <= 209) {
         focusCommand(hwnd1, (int)code);
         return;
@@ -22,9 +22,9 @@ void command(HWND hwnd, UINT code, UINT notify, HWND hwnd1[10])
     case 10: focusBounce(); break;
     case 103: case 104: case 105: fieldRefresh(hwnd, hwnd1, (int)code); break;
     case 109: animationBoxCommand(hwnd1[9]); break;
-    case 40001: break; // Save As: the save dialog and the writers come later
+    case 40001: saveAsCommand(hwnd, w.buf); break;
     case 40002: Exit(hwnd); break;
-    case 40003: break; // Copy: the clipboard comes later
+    case 40003: Copy(hwnd, w.buf); break;
     case 40004: Reset(hwnd, hwnd1); break;
     case 40005: autoResizeCommand(hwnd); break;
     case 40006: break; // Settings: the dialog comes later
@@ -47,7 +47,7 @@ void Reset(HWND hwnd, HWND hwnd1[10])
     cs.ck1 = 0;
     cs.n0 = 1;
     cs.n4 = n00;
-    cs.n1 = std::abs((int)cs.z) * cs.n4;
+    cs.n1 = stepCount(cs.z, cs.n4);
     rotzero();
     cs.t2 = 10;
     InvalidateRect(hwnd, nullptr, FALSE);

@@ -1,7 +1,5 @@
 #include "ui/fields.h"
 
-#include <cstdlib>
-
 #include "display/animation.h"
 #include "display/autoresize.h"
 #include "engine/curve_state.h"
@@ -49,7 +47,7 @@ void fieldCommand(HWND hwnd, HWND hwnd1[10], int code, UINT notify)
         getvalue1(hwnd1[4], 1, &cs.z);
         cs.z = (double)(int)cs.z;
         setvalue1(hwnd1[4], cs.z);
-        cs.n1 = std::abs((int)cs.z) * cs.n4;
+        cs.n1 = stepCount(cs.z, cs.n4);
     } else {
         getvalue1(hwnd1[5], 0, &cs.e_d);
     }

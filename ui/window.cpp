@@ -5,13 +5,12 @@
 #include "engine/curve_state.h"
 #include "ui/toolbar.h"
 
-LRESULT onCreate(HWND hwnd, const CREATESTRUCTA *create, HWND hwnd1[10], HFONT *hfont, HPEN *hpen1,
-                 HPEN *hpen2, HDC *hBuffer, HBITMAP *hBitmap)
+LRESULT onCreate(HWND hwnd, const CREATESTRUCTA *create, MainWin &w)
 {
     // Reset writes into the fields, so the toolbar comes first; the pens and the
     // buffer must be there before the first paint.
-    *hfont = createToolbar(hwnd, create ? create->hInstance : nullptr, hwnd1);
-    createBackBuffer(hwnd, hpen1, hpen2, hBuffer, hBitmap);
+    w.hfont = createToolbar(hwnd, create ? create->hInstance : nullptr, w.hwnd1);
+    createBackBuffer(hwnd, &w.buf);
     cs.anitest = false;
     SendMessageA(hwnd, WM_COMMAND, 40004, 0);
     // The resource has the mark off, so Reset drew at one unit per pixel; this
@@ -20,23 +19,20 @@ LRESULT onCreate(HWND hwnd, const CREATESTRUCTA *create, HWND hwnd1[10], HFONT *
     return 0;
 }
 
-LRESULT onDestroy(HFONT *hfont, HPEN *hpen1, HPEN *hpen2, HDC *hBuffer, HBITMAP *hBitmap)
+LRESULT onDestroy(MainWin &w)
 {
-    DeleteObject(*hfont);
-    releaseBackBuffer(*hpen1, *hpen2, *hBuffer, *hBitmap);
-    *hfont = nullptr;
-    *hpen1 = *hpen2 = nullptr;
-    *hBuffer = nullptr;
-    *hBitmap = nullptr;
+    DeleteObject(w.hfont);
+    w.hfont = nullptr;
+    freeBackBuffer(&w.buf);
     PostQuitMessage(0);
     return 0;
 }
 
-LRESULT onSize(HWND hwnd, HDC hBuffer, HBITMAP *hBitmap)
+LRESULT onSize(HWND hwnd, MainWin &w)
 {
     // The class styles repaint the whole client area after a size change.
     AutoResize(hwnd, 40005, false);
-    recreateBackBuffer(hwnd, hBuffer, hBitmap);
+    recreateBackBuffer(hwnd, &w.buf);
     return 0;
 }
 

@@ -52,10 +52,21 @@ QString qtFilter(const FilterEntry &e)
     return e.shown + QStringLiteral(" (") + list.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
+DWORD g_dialogError = 0;
+
+BOOL failed(DWORD error)
+{
+    g_dialogError = error;
+    return FALSE;
+}
+
 } // namespace
+
+DWORD CommDlgExtendedError() { return g_dialogError; }
 
 BOOL GetSaveFileNameA(OPENFILENAMEA *ofn)
 {
+    g_dialogError = 0;
     if (!ofn || (ofn->lStructSize != 76 && ofn->lStructSize != sizeof(OPENFILENAMEA)))
         return FALSE;
     if (!ofn->lpstrFile || ofn->nMaxFile == 0)
@@ -118,7 +129,7 @@ BOOL GetSaveFileNameA(OPENFILENAMEA *ofn)
 
     QByteArray path = QDir::toNativeSeparators(chosen.first()).toUtf8();
     if ((size_t)path.size() + 1 > ofn->nMaxFile || path.size() > 0xFFFF)
-        return FALSE;
+        return failed(FNERR_BUFFERTOOSMALL);
     int nameAt = path.lastIndexOf('/') + 1;
     int dot = path.lastIndexOf('.');
     int extAt = dot >= nameAt ? dot + 1 : (int)path.size();

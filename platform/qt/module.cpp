@@ -2,6 +2,9 @@
 #include "platform/qt/layer.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <clocale>
 #include <cstdlib>
@@ -12,8 +15,22 @@
 struct Module { const ResTable *res; };
 static std::vector<std::unique_ptr<Module>> g_modules;
 
+// The program speaks Japanese whatever the user's locale, and so do the toolkit's
+// own texts: the file dialog, the buttons of message boxes, the fields' menus.
+static void installTranslations()
+{
+    static QTranslator *qtbase;
+    if (qtbase || !QCoreApplication::instance())
+        return;
+    qtbase = new QTranslator(QCoreApplication::instance());
+    if (qtbase->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtbase);
+}
+
 HINSTANCE RegisterModule(const ResTable *resources)
 {
+    installTranslations();
     for (auto &m : g_modules)
         if (m->res == resources)
             return (HINSTANCE)m.get();

@@ -17,7 +17,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     // On the heap: an owner destroyed while the box shows takes it along.
     QPointer<QMessageBox> boxp = new QMessageBox(parent);
     QMessageBox &box = *boxp;
-    box.setWindowTitle(QString::fromUtf8(caption ? caption : "Error"));
+    // Without a caption of its own the box has the system's, in the program's language.
+    box.setWindowTitle(QString::fromUtf8(caption ? caption : "エラー"));
     box.setText(QString::fromUtf8(text ? text : ""));
     box.setTextFormat(Qt::PlainText);
     box.setIcon((type & MB_ICONERROR) ? QMessageBox::Critical : QMessageBox::NoIcon);

@@ -28,26 +28,21 @@ void defaults(double z = 3, int ck1 = 0, int n0 = 1, int t0 = 0)
     cs.e = 20;
     cs.z = z;
     cs.n4 = 30;
-    cs.n1 = std::abs((int)z) * 30;
+    cs.n1 = stepCount(z, 30);
     cs.ck1 = ck1;
     cs.n0 = n0;
     cs.t0 = t0;
 }
 
-// What the tracers wrote to the file while body ran.
+// What the tracers wrote to the output while body ran.
 std::string captured(const std::function<void()> &body)
 {
-    std::string path = std::string(ZIRKORA_TEST_TMP) + "/trace_" + std::to_string(getpid()) + ".dxf";
-    hFile = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    EXPECT_NE(hFile, INVALID_HANDLE_VALUE);
+    std::string s;
+    hFile = CreateMemoryFile(&s);
     body();
     CloseHandle(hFile);
     hFile = INVALID_HANDLE_VALUE;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    unlink(path.c_str());
-    return ss.str();
+    return s;
 }
 
 struct Vertex {

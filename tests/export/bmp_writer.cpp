@@ -1,23 +1,25 @@
 // The BMP file written from the back buffer.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "export/bmp.h"
+#include "export/outfile.h"
 #include "platform/files.h"
 #include "platform/gdi_host.h"
 
 namespace {
 
-std::string tmp(const char *name) { return std::string(ZIRKORA_TEST_TMP) + "/bmp_" + name; }
-
-std::vector<unsigned char> slurp(const std::string &path)
+// The writer's output, in memory.
+std::vector<unsigned char> written(HBITMAP bmp, int *result)
 {
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(f), {});
+    std::string out;
+    hFile = CreateMemoryFile(&out);
+    *result = saveBMP(nullptr, "picture.bmp", bmp, nullptr);
+    CloseHandle(hFile);
+    hFile = INVALID_HANDLE_VALUE;
+    return std::vector<unsigned char>(out.begin(), out.end());
 }
 
 uint32_t le(const std::vector<unsigned char> &d, size_t o, int n)
@@ -29,7 +31,7 @@ uint32_t le(const std::vector<unsigned char> &d, size_t o, int n)
 }
 
 // Writes a W x H buffer, grey with its top row blue, and returns the file.
-std::vector<unsigned char> writeBuffer(int W, int H, int *result, const char *name)
+std::vector<unsigned char> writeBuffer(int W, int H, int *result)
 {
     HBITMAP bmp = CreateCompatibleBitmap(nullptr, W, H);
     HDC dc = CreateCompatibleDC(nullptr);
@@ -38,15 +40,10 @@ std::vector<unsigned char> writeBuffer(int W, int H, int *result, const char *na
     FillRect(dc, &all, (HBRUSH)GetStockObject(LTGRAY_BRUSH));
     HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
     FillRect(dc, &top, blue);
-    std::string p = tmp(name);
-    HANDLE f = CreateFileA(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    *result = bmpwrite(f, bmp, W, H);
-    CloseHandle(f);
+    std::vector<unsigned char> d = written(bmp, result);
     DeleteDC(dc);
     DeleteObject(bmp);
     DeleteObject(blue);
-    std::vector<unsigned char> d = slurp(p);
-    DeleteFileA(p.c_str());
     return d;
 }
 
@@ -57,7 +54,7 @@ TEST(BmpWriter, LayoutAndRowPadding)
     } cases[] = {{4, 3, 12}, {5, 3, 16}, {6, 3, 20}, {7, 3, 24}, {5, 1, 16}, {1, 2, 4}, {500, 440, 1500}};
     for (const Case &c : cases) {
         int r = -2;
-        std::vector<unsigned char> d = writeBuffer(c.W, c.H, &r, "layout.bmp");
+        std::vector<unsigned char> d = writeBuffer(c.W, c.H, &r);
         ASSERT_EQ(r, 0);
         size_t T = (size_t)c.S * c.H + 54;
         ASSERT_EQ(d.size(), T) << "W " << c.W;
@@ -96,67 +93,42 @@ TEST(BmpWriter, LayoutAndRowPadding)
 TEST(BmpWriter, FiveByTwentyOneClient)
 {
     int r = -2;
-    std::vector<unsigned char> d = writeBuffer(5, 21 - 20, &r, "client5x21.bmp");
+    std::vector<unsigned char> d = writeBuffer(5, 21 - 20, &r);
     EXPECT_EQ(r, 0);
     EXPECT_EQ(d.size(), 70u);
     EXPECT_EQ(le(d, 2, 4), 70u);
 }
 
+// A bitmap without pixels, or one that is gone, gives no file content.
 TEST(BmpWriter, PictureWithoutPixelsWritesNothing)
 {
-    const int sizes[][2] = {{0, 5}, {5, 0}, {0, 0}, {-3, 4}, {4, -1}};
+    const int sizes[][2] = {{0, 5}, {5, 0}, {0, 0}};
     for (auto &sz : sizes) {
-        HBITMAP bmp = CreateCompatibleBitmap(nullptr, sz[0] > 0 ? sz[0] : 0, sz[1] > 0 ? sz[1] : 0);
-        std::string p = tmp("empty.bmp");
-        HANDLE f = CreateFileA(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        EXPECT_EQ(bmpwrite(f, bmp, sz[0], sz[1]), -1);
-        CloseHandle(f);
-        EXPECT_TRUE(slurp(p).empty());
-        DeleteFileA(p.c_str());
+        HBITMAP bmp = CreateCompatibleBitmap(nullptr, sz[0], sz[1]);
+        int r = 0;
+        EXPECT_TRUE(written(bmp, &r).empty());
+        EXPECT_EQ(r, -1);
         DeleteObject(bmp);
     }
+    HBITMAP gone = CreateCompatibleBitmap(nullptr, 3, 2);
+    DeleteObject(gone);
+    int r = 0;
+    EXPECT_TRUE(written(gone, &r).empty());
+    EXPECT_EQ(r, -1);
 }
 
 TEST(BmpWriter, FailedWriteIsReported)
 {
     HBITMAP bmp = CreateCompatibleBitmap(nullptr, 8, 8);
-    HANDLE full = CreateFileA("/dev/full", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(full, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(bmpwrite(full, bmp, 8, 8), -1);
-    CloseHandle(full);
-    EXPECT_EQ(bmpwrite(INVALID_HANDLE_VALUE, bmp, 8, 8), -1); // no file
-    EXPECT_EQ(bmpwrite(nullptr, bmp, 8, 8), -1);
-    DeleteObject(bmp);
-}
-
-// A bitmap that cannot be read leaves the rows black; the file is still whole.
-TEST(BmpWriter, UnreadableBitmapGivesBlackRows)
-{
-    HBITMAP gone = CreateCompatibleBitmap(nullptr, 3, 2);
-    DeleteObject(gone);
-    std::string p = tmp("black.bmp");
-    HANDLE f = CreateFileA(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    EXPECT_EQ(bmpwrite(f, gone, 3, 2), 0);
-    CloseHandle(f);
-    std::vector<unsigned char> d = slurp(p);
-    ASSERT_EQ(d.size(), 54u + 12 * 2);
-    for (size_t o = 54; o < d.size(); o++)
-        EXPECT_EQ(d[o], 0);
-    DeleteFileA(p.c_str());
-}
-
-// A size whose file would not fit the 32-bit size field is refused before any
-// block is asked for.
-TEST(BmpWriter, OversizedPictureIsRefused)
-{
-    HBITMAP bmp = CreateCompatibleBitmap(nullptr, 1, 1);
-    std::string p = tmp("huge.bmp");
-    HANDLE f = CreateFileA(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    EXPECT_EQ(bmpwrite(f, bmp, 2147483647, 2147483647), -1);
-    EXPECT_EQ(bmpwrite(f, bmp, 40000, 40000), -1);
-    CloseHandle(f);
-    EXPECT_TRUE(slurp(p).empty());
-    DeleteFileA(p.c_str());
+    hFile = CreateFileA("/dev/full", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(saveBMP(nullptr, "/dev/full", bmp, nullptr), -1);
+    CloseHandle(hFile);
+    hFile = INVALID_HANDLE_VALUE; // no file
+    EXPECT_EQ(saveBMP(nullptr, "", bmp, nullptr), -1);
+    hFile = nullptr;
+    EXPECT_EQ(saveBMP(nullptr, "", bmp, nullptr), -1);
+    hFile = INVALID_HANDLE_VALUE;
     DeleteObject(bmp);
 }
 

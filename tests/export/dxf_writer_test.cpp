@@ -56,17 +56,14 @@ std::string slurp(const std::string &path)
 
 int lastRc;
 
-// What body wrote to a fresh file; lastRc holds what writef returned, if called.
+// What body wrote to the output; lastRc holds what writef returned, if called.
 std::string captured(const std::function<void()> &body)
 {
-    std::string path = std::string(ZIRKORA_TEST_TMP) + "/dxf_" + std::to_string(getpid()) + ".dxf";
-    hFile = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    EXPECT_NE(hFile, INVALID_HANDLE_VALUE);
+    std::string s;
+    hFile = CreateMemoryFile(&s);
     body();
     CloseHandle(hFile);
     hFile = INVALID_HANDLE_VALUE;
-    std::string s = slurp(path);
-    unlink(path.c_str());
     return s;
 }
 

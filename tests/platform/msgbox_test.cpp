@@ -35,7 +35,7 @@ TEST(MessageBox, DefaultCaptionOneOkButton)
         QTest::mouseClick(mb->button(QMessageBox::Ok), Qt::LeftButton);
     });
     EXPECT_EQ(MessageBoxA(nullptr, "ファイルが開けません", nullptr, MB_OK), IDOK);
-    EXPECT_EQ(title, QStringLiteral("Error"));
+    EXPECT_EQ(title, QStringLiteral("エラー"));
     EXPECT_EQ(text, QStringLiteral("ファイルが開けません"));
     EXPECT_EQ(buttons, 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "display/backbuffer.h"
 #include "display/scaling.h"
 #include "display/scene.h"
 #include "engine/curve_state.h"
@@ -139,27 +140,19 @@ std::string expected(const State &s, bool bmp)
     cs.r0_d = s.R, cs.e_d = s.e, cs.z = s.z, cs.n4 = s.n, cs.n1 = stepCount(s.z, s.n);
     cs.ck1 = s.ck1, cs.n0 = s.n0, cs.t0 = s.t0, cs.t2 = 10;
     scaleRadii(s.fit, s.H);
-    std::string path = tmp("expected");
-    hFile = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    EXPECT_NE(hFile, INVALID_HANDLE_VALUE);
+    std::string bytes;
+    hFile = CreateMemoryFile(&bytes);
     if (bmp) {
-        HDC dc = CreateCompatibleDC(0);
-        HBITMAP bm = CreateCompatibleBitmap(dc, s.W, s.H - 20);
-        HGDIOBJ old = SelectObject(dc, bm);
-        HPEN p1 = CreatePen(PS_SOLID, 0, RGB(0, 0, 255)), p2 = CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
-        composeScene(dc, p1, p2, s.W, s.H);
-        EXPECT_EQ(bmpwrite(hFile, bm, s.W, s.H - 20), 0);
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        DeleteObject(bm);
-        DeleteObject(p1);
-        DeleteObject(p2);
+        BackBuffer b = {};
+        EXPECT_TRUE(makeBackBuffer(0, s.W, s.H, &b));
+        composeScene(b.hBuffer, b.hpen1, b.hpen2, s.W, s.H);
+        EXPECT_EQ(saveBMP(nullptr, "expected.bmp", b.hBitmap, b.hBuffer), 0);
+        freeBackBuffer(&b);
     } else {
         EXPECT_EQ(writef(), 0);
     }
     CloseHandle(hFile);
-    std::string bytes = slurp(path);
-    unlink(path.c_str());
+    hFile = INVALID_HANDLE_VALUE;
     return bytes;
 }
 

@@ -1,0 +1,5 @@
+#include "export/outfile.h"
+
+#include "platform/files.h"
+
+HANDLE hFile = INVALID_HANDLE_VALUE;
