@@ -13,12 +13,8 @@ void composeScene(HDC hBuffer, HPEN hpen1, HPEN hpen2, int W, int H)
 {
     cs.x01 = W / 2;
     cs.y01 = H / 2 - 10;
-    double a = (cs.r0 - cs.e * 3) / 2;
-    if (a < 10)
-        a = 10;
-    double b = (cs.r0 - cs.e) / 2;
-    if (b < 10)
-        b = 10;
+    double a = guideRadius((cs.r0 - cs.e * 3) / 2);
+    double b = guideRadius((cs.r0 - cs.e) / 2);
     RECT rc = {0, 0, W, H - 20};
     FillRect(hBuffer, &rc, (HBRUSH)GetStockObject(LTGRAY_BRUSH));
     if (cs.anitest)

@@ -31,5 +31,8 @@ constexpr int n00 = 30;
 
 // |int(z)| * n4: the derived step count of the base curve.
 int stepCount(double z, int n4);
+// A guide circle's radius from its formula: never below 10 units, so that a
+// circle stays visible for the smallest figures.
+double guideRadius(double r);
 // The envelope exists: (|int(z)| * e) / r0 <= 1; not a number counts as no envelope.
 bool envelopeExists(double z, double e, double r0);

@@ -179,9 +179,7 @@ int writef()
     cs.y01 = 0;
     cs.r0 = cs.r0_d;
     cs.e = cs.e_d;
-    double A = (cs.r0 - cs.e * 3) / 2;
-    if (A < 10)
-        A = 10;
+    double A = guideRadius((cs.r0 - cs.e * 3) / 2);
     prerote();
     wtext0();
     double k = std::abs((int)cs.z);
