@@ -14,6 +14,7 @@
 
 #include "display/scene.h"
 #include "engine/curve_state.h"
+#include "tests/app/figure.h"
 #include "platform/gdi_host.h"
 #include "platform/qt/qwin.h"
 #include "ui/resources/resources.h"
@@ -196,9 +197,12 @@ std::vector<uint32_t> expectedPicture(HWND hwnd)
 {
     RECT rc = {0, 0, 0, 0};
     GetClientRect(hwnd, &rc);
-    // The composition advances a running animation; the reference must not.
+    // The composition advances a running animation; the reference must not. The
+    // working radii come from the fit rule, not from the program's last fit, so a
+    // scale left stale by a missed fit shows as a difference.
     CurveState saved = cs;
     cs.anitest = false;
+    fittedRadii(userFigure(hwnd), rc.bottom, &cs.r0, &cs.e);
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bmp = CreateCompatibleBitmap(nullptr, rc.right, rc.bottom > 20 ? rc.bottom - 20 : 0);
     HGDIOBJ old = SelectObject(dc, bmp);

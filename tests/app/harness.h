@@ -26,7 +26,9 @@ void command(HWND hwnd, UINT id);                  // choose a menu item as the 
 void chooseWithMouse(HWND hwnd, UINT id);          // open its pop-up and click the item
 UINT menuState(HWND hwnd, UINT id);                // MIIM_STATE of an item
 void paintNow(HWND hwnd);                          // let pending paints run
-// The picture the back buffer must hold for the current state and client size.
+// The painter's own composition of the user's figure at the fitted scale for the
+// current client size. It shares the painter's code, so a fault of the painter
+// passes it: showsFigure (figure.h) is the check independent of that code.
 std::vector<uint32_t> expectedPicture(HWND hwnd);
 std::vector<uint32_t> backBuffer(int *w = nullptr, int *h = nullptr);
 void settle(int ms = 30);

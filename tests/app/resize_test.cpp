@@ -9,6 +9,7 @@
 #include "engine/curve_state.h"
 #include "platform/gdi_host.h"
 #include "display/autoresize.h"
+#include "tests/app/figure.h"
 #include "tests/app/harness.h"
 
 static void resizeTo(HWND hwnd, int w, int h)
@@ -39,7 +40,7 @@ TEST(Resize, FigureAndBufferFollowTheWindow)
             std::vector<uint32_t> got = backBuffer(&W, &H);
             EXPECT_EQ(W, cr.right);
             EXPECT_EQ(H, cr.bottom - 20);
-            EXPECT_EQ(got, expectedPicture(hwnd)) << s[0] << "x" << s[1];
+            EXPECT_TRUE(showsFigure(hwnd)) << s[0] << "x" << s[1];
             EXPECT_EQ(rasterLiveBitmaps(), live);
         }
     });
@@ -130,7 +131,7 @@ TEST(Resize, TinyAndMinimisedWindowsAreSafe)
         int W = 0, H = 0;
         std::vector<uint32_t> got = backBuffer(&W, &H);
         EXPECT_EQ(H, cr.bottom - 20);
-        EXPECT_EQ(got, expectedPicture(hwnd));
+        EXPECT_TRUE(showsFigure(hwnd));
         EXPECT_EQ(rasterLiveBitmaps(), live);
     });
 }
@@ -143,7 +144,7 @@ TEST(Resize, AutoResizeToggle)
         EXPECT_EQ(cs.r0, 120);
         EXPECT_EQ(cs.e, 20);
         paintNow(hwnd);
-        EXPECT_EQ(backBuffer(), expectedPicture(hwnd));
+        EXPECT_TRUE(showsFigure(hwnd));
         // One unit per pixel whatever the size.
         resizeTo(hwnd, 700, 700);
         EXPECT_EQ(cs.r0, 120);
@@ -219,7 +220,7 @@ TEST(Resize, SizeBeyondAnyBitmapKeepsTheBufferAndRecovers)
             MoveWindow(hwnd, wr.left, wr.top, 500, 500, TRUE);
             settle(10);
             paintNow(hwnd);
-            EXPECT_TRUE(backBuffer() == expectedPicture(hwnd)) << w << ": not repainted";
+            EXPECT_TRUE(showsFigure(hwnd)) << w << ": not repainted";
             EXPECT_EQ(rasterLiveBitmaps(), live) << w;
         }
     });
