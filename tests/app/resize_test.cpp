@@ -136,6 +136,28 @@ TEST(Resize, TinyAndMinimisedWindowsAreSafe)
     });
 }
 
+// Minimising fits the figure to a client area of height 0; restoring must fit it
+// again and repaint the new buffer, though the window has its old size again.
+TEST(Resize, RestoreAfterMinimiseFitsAgain)
+{
+    runZirkora([](HWND hwnd) {
+        paintNow(hwnd);
+        RECT before = {};
+        GetClientRect(hwnd, &before);
+        ShowWindow(hwnd, SW_MINIMIZE);
+        settle(50);
+        paintNow(hwnd);
+        EXPECT_DOUBLE_EQ(cs.r0, fittedR(0));
+        ShowWindow(hwnd, SW_RESTORE);
+        settle(50);
+        paintNow(hwnd);
+        RECT after = {};
+        GetClientRect(hwnd, &after);
+        EXPECT_EQ(after.bottom, before.bottom);
+        EXPECT_TRUE(showsFigure(hwnd));
+    });
+}
+
 TEST(Resize, AutoResizeToggle)
 {
     runZirkora([](HWND hwnd) {
