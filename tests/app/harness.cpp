@@ -179,11 +179,17 @@ void chooseWithKeys(HWND hwnd, int menuKey, int itemKey)
     QPointer<QWidget> popup;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (popup = QApplication::activePopupWidget()) != nullptr; }, 2000))
         << "Alt+" << QKeySequence(menuKey).toString().toStdString() << " opened no menu";
+    // The offscreen platform activates a shown pop-up a moment later, with its first
+    // exposure; an activation arriving after the pop-up closed would leave the main
+    // window inactive, which no user's key press is quick enough to cause.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup, 2000));
     QTest::keyClick(popup, (Qt::Key)itemKey);
     // A grey item leaves the pop-up open.
     for (int i = 0; i < 3 && QApplication::activePopupWidget(); i++)
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    if (IsWindow(hwnd))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == frameOf(hwnd); }, 2000));
 }
 
 static HWND g_watched;
