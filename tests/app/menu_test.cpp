@@ -44,9 +44,16 @@ TEST(Menu, PendingEditAndTheCommandsThatActOnIt)
     });
 }
 
+// The main window received the command since it was last watched.
+static bool sent(UINT id)
+{
+    const std::vector<WPARAM> commands = received(WM_COMMAND);
+    return std::find(commands.begin(), commands.end(), (WPARAM)id) != commands.end();
+}
+
 // The menus chosen from the keyboard: Alt and the pop-up's letter, then the item's
-// letter. Each case starts from a figure that differs from the defaults, so that
-// Reset shows, and from auto-resize on.
+// letter. Each case starts from a figure that differs from the defaults (R, e, mode
+// and angle), so that what Reset restores shows, and the figure is checked after.
 TEST(Menu, ChosenByTheirKeys)
 {
     struct Case { int menuKey, itemKey; UINT id; };
@@ -65,8 +72,7 @@ TEST(Menu, ChosenByTheirKeys)
             const UINT mark = menuState(hwnd, 40005);
             watchMessages(hwnd);
             chooseWithKeys(hwnd, c.menuKey, c.itemKey);
-            const std::vector<WPARAM> commands = received(WM_COMMAND);
-            EXPECT_NE(std::find(commands.begin(), commands.end(), (WPARAM)c.id), commands.end()) << c.id;
+            EXPECT_TRUE(sent(c.id)) << c.id;
             if (c.id == 40004) {
                 EXPECT_EQ(text(ctl(hwnd, 3)), "120");
                 EXPECT_EQ(text(ctl(hwnd, 5)), "20");
@@ -82,8 +88,9 @@ TEST(Menu, ChosenByTheirKeys)
 }
 
 // While the animation runs Save As is grey and its letter does nothing; Copy stays
-// available and its letter sends it. When the animation stops Save As comes back.
-TEST(Menu, SaveAsGreyWhileAnimatingCopyNot)
+// available and its letter sends it; Help is always grey. When the animation stops
+// Save As comes back.
+TEST(Menu, GreyItemsChosenByTheirKeys)
 {
     runZirkora([](HWND hwnd) {
         click(ctl(hwnd, 9));
@@ -93,11 +100,12 @@ TEST(Menu, SaveAsGreyWhileAnimatingCopyNot)
         EXPECT_EQ(menuState(hwnd, 40003), 0u);
         EXPECT_TRUE(menuAction(hwnd, 40003)->isEnabled());
         watchMessages(hwnd);
-        chooseWithKeys(hwnd, Qt::Key_F, Qt::Key_A);
-        chooseWithKeys(hwnd, Qt::Key_E, Qt::Key_C);
-        const std::vector<WPARAM> commands = received(WM_COMMAND);
-        EXPECT_EQ(std::find(commands.begin(), commands.end(), (WPARAM)40001), commands.end());
-        EXPECT_NE(std::find(commands.begin(), commands.end(), (WPARAM)40003), commands.end());
+        chooseWithKeys(hwnd, Qt::Key_F, Qt::Key_A); // File, Save As
+        chooseWithKeys(hwnd, Qt::Key_E, Qt::Key_C); // Edit, Copy
+        chooseWithKeys(hwnd, Qt::Key_H, Qt::Key_H); // Other, Help
+        EXPECT_FALSE(sent(40001));
+        EXPECT_TRUE(sent(40003));
+        EXPECT_FALSE(sent(40007));
         click(ctl(hwnd, 9));
         ASSERT_FALSE(cs.anitest);
         EXPECT_EQ(menuState(hwnd, 40001), 0u);
