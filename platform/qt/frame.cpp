@@ -187,8 +187,17 @@ void sendSize(Wnd *w)
     int cy = w->minimized ? 0 : w->widget->height();
     if (cx == w->lastW && cy == w->lastH)
         return;
+    // A minimised window keeps its widget's size, so restoring it changes only the
+    // size told to the program: the redraw styles ask for a full repaint then too.
+    UINT st = w->cls ? w->cls->style : 0;
+    bool redraw = ((st & CS_HREDRAW) && cx != w->lastW) || ((st & CS_VREDRAW) && cy != w->lastH);
     w->lastW = cx;
     w->lastH = cy;
+    if (redraw && cx > 0 && cy > 0) {
+        w->invalid = QRegion(0, 0, cx, cy);
+        w->erase = true;
+        w->widget->update();
+    }
     sendTo(w, WM_SIZE, w->minimized ? 1 : 0, MAKELPARAM(cx, cy));
 }
 

@@ -3,36 +3,53 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/curve_state.h"
 #include "platform/gdi_host.h"
 #include "ui/winmain.h"
+#include "tests/app/figure.h"
 #include "tests/app/harness.h"
 
 static bool box(HWND hwnd) { return SendMessageA(ctl(hwnd, 9), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-// Flag, check box, Save As and the ticks agree.
+static uint32_t *firstPixel()
+{
+    int w = 0, h = 0, stride = 0;
+    uint32_t *px = rasterPixels(mainBackBuffer(), &w, &h, &stride);
+    return w > 0 && h > 0 ? px : nullptr;
+}
+
+// Flag, check box, Save As, the timer and the ticks agree.
 static void expectRunning(HWND hwnd, bool on, const char *what)
 {
+    using Timers = std::vector<std::pair<UINT_PTR, int>>;
     EXPECT_EQ(cs.anitest, on) << what;
     EXPECT_EQ(box(hwnd), on) << what;
     EXPECT_EQ(menuState(hwnd, 40001), on ? (UINT)MFS_GRAYED : 0u) << what;
     EXPECT_EQ(menuAction(hwnd, 40001)->isEnabled(), !on) << what;
+    // Timer 1 of the main window, every 50 ms, exactly while the animation runs.
+    const Timers want = on ? Timers{{1, 50}} : Timers{};
+    EXPECT_EQ(runningTimers(hwnd), want) << what;
     // A mark in the buffer survives exactly when no tick repaints it.
     paintNow(hwnd);
-    int w = 0, h = 0, stride = 0;
-    uint32_t *px = rasterPixels(mainBackBuffer(), &w, &h, &stride);
-    ASSERT_TRUE(px && w > 0 && h > 0);
-    px[0] = 0x123456;
-    int t0 = cs.t0;
-    settle(260);
-    px = rasterPixels(mainBackBuffer(), &w, &h, &stride);
+    ASSERT_NE(firstPixel(), nullptr);
+    *firstPixel() = 0x123456;
+    const int t0 = cs.t0;
+    watchMessages(hwnd);
     if (on) {
-        EXPECT_NE(cs.t0, t0) << what << ": no ticks";
-        EXPECT_NE(px[0], 0x123456u) << what << ": no repaint";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cs.t0 != t0 && *firstPixel() != 0x123456u; }, 5000))
+            << what << ": no tick turned and repainted the figure";
+        std::vector<WPARAM> ticks = received(WM_TIMER);
+        EXPECT_FALSE(ticks.empty()) << what;
+        EXPECT_EQ(std::count(ticks.begin(), ticks.end(), 1u), (long)ticks.size()) << what << ": a tick not of timer 1";
     } else {
+        settle(260);
+        EXPECT_EQ(received(WM_TIMER).size(), 0u) << what << ": the timer still runs";
         EXPECT_EQ(cs.t0, t0) << what << ": ticks after the stop";
-        EXPECT_EQ(px[0], 0x123456u) << what << ": the timer still runs";
+        EXPECT_EQ(*firstPixel(), 0x123456u) << what << ": repainted after the stop";
     }
 }
 
@@ -127,7 +144,7 @@ TEST(Animation, OneStepPerRepaintAndTheWrap)
                 UpdateWindow(hwnd);
             }
             EXPECT_EQ(cs.t0, c.after) << c.t0 << " +" << c.t2;
-            EXPECT_EQ(backBuffer(), expectedPicture(hwnd));
+            EXPECT_TRUE(showsFigure(hwnd));
         }
     });
 }
@@ -140,13 +157,13 @@ TEST(Animation, TimerTicksTurnTheFigureAndStopWithIt)
         EXPECT_EQ(cs.t0 % 10, 0);
         EXPECT_GT(cs.t0, 0);
         paintNow(hwnd);
-        EXPECT_EQ(backBuffer(), expectedPicture(hwnd));
+        EXPECT_TRUE(showsFigure(hwnd));
         click(ctl(hwnd, 9));
         expectRunning(hwnd, false, "off");
         // The picture stays at the last angle.
         InvalidateRect(hwnd, nullptr, FALSE);
         paintNow(hwnd);
-        EXPECT_EQ(backBuffer(), expectedPicture(hwnd));
+        EXPECT_TRUE(showsFigure(hwnd));
     });
 }
 
@@ -157,7 +174,7 @@ TEST(Animation, AnyTimerMessageRepaintsTheDrawingArea)
         cs.t0 = 45;
         SendMessageA(hwnd, WM_TIMER, 77, 0);
         paintNow(hwnd);
-        EXPECT_EQ(backBuffer(), expectedPicture(hwnd));
+        EXPECT_TRUE(showsFigure(hwnd));
         EXPECT_EQ(cs.t0, 45);
     });
 }

@@ -9,6 +9,7 @@
 
 #include "display/scaling.h"
 #include "engine/curve_state.h"
+#include "tests/app/figure.h"
 #include "tests/app/harness.h"
 #include "ui/fields.h"
 
@@ -114,7 +115,7 @@ TEST(Fields, AcceptedEntryRescalesAndRepaints)
         EXPECT_DOUBLE_EQ(cs.e, cs.r0 / 3);
         paintNow(hwnd);
         EXPECT_NE(backBuffer(), before);
-        EXPECT_EQ(backBuffer(), expectedPicture(hwnd));
+        EXPECT_TRUE(showsFigure(hwnd));
     });
 }
 
@@ -253,7 +254,7 @@ TEST(Fields, AnyTextKeepsTheStateInRange)
                 paintNow(hwnd);
         }
         paintNow(hwnd);
-        EXPECT_EQ(backBuffer(), expectedPicture(hwnd));
+        EXPECT_TRUE(showsFigure(hwnd));
     });
 }
 

@@ -7,6 +7,8 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeySequence>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -14,7 +16,9 @@
 
 #include "display/scene.h"
 #include "engine/curve_state.h"
+#include "tests/app/figure.h"
 #include "platform/gdi_host.h"
+#include "platform/qt/layer.h"
 #include "platform/qt/qwin.h"
 #include "ui/resources/resources.h"
 #include "ui/winmain.h"
@@ -169,6 +173,63 @@ UINT menuState(HWND hwnd, UINT id)
     return mii.fState;
 }
 
+void chooseWithKeys(HWND hwnd, int menuKey, int itemKey)
+{
+    key(hwnd, menuKey, Qt::AltModifier);
+    QPointer<QWidget> popup;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (popup = QApplication::activePopupWidget()) != nullptr; }, 2000))
+        << "Alt+" << QKeySequence(menuKey).toString().toStdString() << " opened no menu";
+    // The offscreen platform activates a shown pop-up a moment later, with its first
+    // exposure; an activation arriving after the pop-up closed would leave the main
+    // window inactive, which no user's key press is quick enough to cause.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup, 2000));
+    QTest::keyClick(popup, (Qt::Key)itemKey);
+    // A grey item leaves the pop-up open.
+    for (int i = 0; i < 3 && QApplication::activePopupWidget(); i++)
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    if (IsWindow(hwnd))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == frameOf(hwnd); }, 2000));
+}
+
+static HWND g_watched;
+static WNDPROC g_watchedProc;
+static std::vector<std::pair<UINT, WPARAM>> g_received;
+
+static LRESULT watchProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    g_received.push_back({msg, wp});
+    return CallWindowProcA(g_watchedProc, hwnd, msg, wp, lp);
+}
+
+void watchMessages(HWND hwnd)
+{
+    g_received.clear();
+    if (g_watched == hwnd && (WNDPROC)GetWindowLongA(hwnd, GWL_WNDPROC) == watchProc)
+        return;
+    g_watched = hwnd;
+    g_watchedProc = (WNDPROC)SetWindowLongA(hwnd, GWL_WNDPROC, (LONG_PTR)watchProc);
+}
+
+std::vector<WPARAM> received(UINT msg)
+{
+    std::vector<WPARAM> out;
+    for (auto &m : g_received)
+        if (m.first == msg)
+            out.push_back(m.second);
+    return out;
+}
+
+std::vector<std::pair<UINT_PTR, int>> runningTimers(HWND hwnd)
+{
+    std::vector<std::pair<UINT_PTR, int>> out;
+    if (Wnd *w = wndOf(hwnd))
+        for (auto &t : w->timers)
+            if (t.second->isActive())
+                out.push_back({t.first, t.second->interval()});
+    return out;
+}
+
 void settle(int ms) { QTest::qWait(ms); }
 
 void paintNow(HWND hwnd)
@@ -196,9 +257,12 @@ std::vector<uint32_t> expectedPicture(HWND hwnd)
 {
     RECT rc = {0, 0, 0, 0};
     GetClientRect(hwnd, &rc);
-    // The composition advances a running animation; the reference must not.
+    // The composition advances a running animation; the reference must not. The
+    // working radii come from the fit rule, not from the program's last fit, so a
+    // scale left stale by a missed fit shows as a difference.
     CurveState saved = cs;
     cs.anitest = false;
+    fittedRadii(userFigure(hwnd), rc.bottom, &cs.r0, &cs.e);
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bmp = CreateCompatibleBitmap(nullptr, rc.right, rc.bottom > 20 ? rc.bottom - 20 : 0);
     HGDIOBJ old = SelectObject(dc, bmp);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/user.h"
@@ -25,8 +26,20 @@ QAction *menuAction(HWND hwnd, UINT id);           // the menu bar's item of a c
 void command(HWND hwnd, UINT id);                  // choose a menu item as the user does
 void chooseWithMouse(HWND hwnd, UINT id);          // open its pop-up and click the item
 UINT menuState(HWND hwnd, UINT id);                // MIIM_STATE of an item
+// Alt with a pop-up's access letter, then an item's letter in the open pop-up, as
+// the user chooses from the keyboard; a pop-up still open after that is closed.
+void chooseWithKeys(HWND hwnd, int menuKey, int itemKey);
+// From now on the main window's procedure is watched: the wParam of every `msg`
+// it receives is kept, first to last.
+void watchMessages(HWND hwnd);
+std::vector<WPARAM> received(UINT msg);
+// The window's running timers as the windowing layer holds them: identifier and
+// period in milliseconds.
+std::vector<std::pair<UINT_PTR, int>> runningTimers(HWND hwnd);
 void paintNow(HWND hwnd);                          // let pending paints run
-// The picture the back buffer must hold for the current state and client size.
+// The painter's own composition of the user's figure at the fitted scale for the
+// current client size. It shares the painter's code, so a fault of the painter
+// passes it: showsFigure (figure.h) is the check independent of that code.
 std::vector<uint32_t> expectedPicture(HWND hwnd);
 std::vector<uint32_t> backBuffer(int *w = nullptr, int *h = nullptr);
 void settle(int ms = 30);

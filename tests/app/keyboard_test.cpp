@@ -9,6 +9,7 @@
 
 #include "engine/curve_state.h"
 #include "platform/qt/qwin.h"
+#include "tests/app/figure.h"
 #include "tests/app/harness.h"
 
 static const char *modeName()
@@ -35,7 +36,7 @@ TEST(Toolbar, TypingTakesEffectOnlyWhenTheFieldIsLeft)
         EXPECT_EQ(text(ctl(hwnd, 3)), "200");
         paintNow(hwnd);
         EXPECT_NE(backBuffer(), before);
-        EXPECT_EQ(backBuffer(), expectedPicture(hwnd));
+        EXPECT_TRUE(showsFigure(hwnd));
     });
 }
 
@@ -126,7 +127,7 @@ TEST(Toolbar, ClickingAModeButtonSetsTheMode)
             EXPECT_EQ(cs.ck1, c.ck1);
             EXPECT_EQ(cs.n0, c.n0);
             paintNow(hwnd);
-            EXPECT_EQ(backBuffer(), expectedPicture(hwnd)) << c.id;
+            EXPECT_TRUE(showsFigure(hwnd)) << c.id;
             int checked = 0;
             for (int id = 6; id <= 8; id++)
                 checked += SendMessageA(ctl(hwnd, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -166,7 +167,7 @@ TEST(Toolbar, EnterCommitsInPlace)
         EXPECT_EQ(cs.n1, 150);
         EXPECT_EQ(GetFocus(), ctl(hwnd, 4));
         paintNow(hwnd);
-        EXPECT_EQ(backBuffer(), expectedPicture(hwnd));
+        EXPECT_TRUE(showsFigure(hwnd));
     });
 }
 

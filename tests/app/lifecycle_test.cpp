@@ -13,8 +13,8 @@
 
 TEST(Lifecycle, EveryWayOutEndsWithZero)
 {
-    enum How { MenuExit, MenuExitByMouse, CloseBox, AltF4, ExitWhileAnimating };
-    for (How how : {MenuExit, MenuExitByMouse, CloseBox, AltF4, ExitWhileAnimating}) {
+    enum How { MenuExit, MenuExitByMouse, MenuExitByKeys, CloseBox, AltF4, ExitWhileAnimating };
+    for (How how : {MenuExit, MenuExitByMouse, MenuExitByKeys, CloseBox, AltF4, ExitWhileAnimating}) {
         const int before = rasterLiveBitmaps();
         bool closed = false;
         int rc = runZirkora([&](HWND hwnd) {
@@ -26,6 +26,8 @@ TEST(Lifecycle, EveryWayOutEndsWithZero)
                 command(hwnd, 40002);
             else if (how == MenuExitByMouse)
                 chooseWithMouse(hwnd, 40002);
+            else if (how == MenuExitByKeys)
+                chooseWithKeys(hwnd, Qt::Key_F, Qt::Key_X); // File, Exit
             else if (how == CloseBox)
                 frame(hwnd)->close();
             else

@@ -9,6 +9,7 @@
 #include "engine/curve_state.h"
 #include "platform/gdi_host.h"
 #include "display/autoresize.h"
+#include "tests/app/figure.h"
 #include "tests/app/harness.h"
 
 static void resizeTo(HWND hwnd, int w, int h)
@@ -39,7 +40,7 @@ TEST(Resize, FigureAndBufferFollowTheWindow)
             std::vector<uint32_t> got = backBuffer(&W, &H);
             EXPECT_EQ(W, cr.right);
             EXPECT_EQ(H, cr.bottom - 20);
-            EXPECT_EQ(got, expectedPicture(hwnd)) << s[0] << "x" << s[1];
+            EXPECT_TRUE(showsFigure(hwnd)) << s[0] << "x" << s[1];
             EXPECT_EQ(rasterLiveBitmaps(), live);
         }
     });
@@ -130,8 +131,30 @@ TEST(Resize, TinyAndMinimisedWindowsAreSafe)
         int W = 0, H = 0;
         std::vector<uint32_t> got = backBuffer(&W, &H);
         EXPECT_EQ(H, cr.bottom - 20);
-        EXPECT_EQ(got, expectedPicture(hwnd));
+        EXPECT_TRUE(showsFigure(hwnd));
         EXPECT_EQ(rasterLiveBitmaps(), live);
+    });
+}
+
+// Minimising fits the figure to a client area of height 0; restoring must fit it
+// again and repaint the new buffer, though the window has its old size again.
+TEST(Resize, RestoreAfterMinimiseFitsAgain)
+{
+    runZirkora([](HWND hwnd) {
+        paintNow(hwnd);
+        RECT before = {};
+        GetClientRect(hwnd, &before);
+        ShowWindow(hwnd, SW_MINIMIZE);
+        settle(50);
+        paintNow(hwnd);
+        EXPECT_DOUBLE_EQ(cs.r0, fittedR(0));
+        ShowWindow(hwnd, SW_RESTORE);
+        settle(50);
+        paintNow(hwnd);
+        RECT after = {};
+        GetClientRect(hwnd, &after);
+        EXPECT_EQ(after.bottom, before.bottom);
+        EXPECT_TRUE(showsFigure(hwnd));
     });
 }
 
@@ -143,7 +166,7 @@ TEST(Resize, AutoResizeToggle)
         EXPECT_EQ(cs.r0, 120);
         EXPECT_EQ(cs.e, 20);
         paintNow(hwnd);
-        EXPECT_EQ(backBuffer(), expectedPicture(hwnd));
+        EXPECT_TRUE(showsFigure(hwnd));
         // One unit per pixel whatever the size.
         resizeTo(hwnd, 700, 700);
         EXPECT_EQ(cs.r0, 120);
@@ -219,7 +242,7 @@ TEST(Resize, SizeBeyondAnyBitmapKeepsTheBufferAndRecovers)
             MoveWindow(hwnd, wr.left, wr.top, 500, 500, TRUE);
             settle(10);
             paintNow(hwnd);
-            EXPECT_TRUE(backBuffer() == expectedPicture(hwnd)) << w << ": not repainted";
+            EXPECT_TRUE(showsFigure(hwnd)) << w << ": not repainted";
             EXPECT_EQ(rasterLiveBitmaps(), live) << w;
         }
     });

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "engine/curve_state.h"
+#include "tests/app/figure.h"
 #include "tests/app/harness.h"
 
 TEST(Startup, WindowToolbarMenuAndPicture)
@@ -50,7 +51,7 @@ TEST(Startup, WindowToolbarMenuAndPicture)
         std::vector<uint32_t> got = backBuffer(&W, &H);
         EXPECT_EQ(W, cr.right);
         EXPECT_EQ(H, cr.bottom - 20);
-        EXPECT_EQ(got, expectedPicture(hwnd));
+        EXPECT_TRUE(showsFigure(hwnd));
         // Blue curve on grey: the figure is there at all.
         EXPECT_NE(std::count(got.begin(), got.end(), 0x0000FFu), 0);
 

@@ -178,12 +178,14 @@ TEST_F(WinTest, MinimisingReportsAnEmptyClientAreaAndRestoringTheRealOne)
     ShowWindow(h, SW_RESTORE);
     pump(20);
     ASSERT_GE(count(WM_SIZE), 1);
-    EXPECT_EQ(g_log.back().msg == WM_SIZE || true, true);
     for (auto &m : g_log)
         if (m.msg == WM_SIZE) {
             EXPECT_EQ(m.wp, 0u);
             EXPECT_EQ(LOWORD(m.lp), 300);
         }
+    // The client area grew from 0 x 0: the redraw styles repaint all of it.
+    EXPECT_GE(count(WM_PAINT), 1);
+    EXPECT_GE(count(WM_ERASEBKGND), 1);
 }
 
 TEST_F(WinTest, UpdateWindowPaintsAtOnce)
