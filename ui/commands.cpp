@@ -6,7 +6,9 @@
 #include "display/animation_rules.h"
 #include "display/autoresize.h"
 #include "engine/curve_state.h"
+#include "ui/about.h"
 #include "ui/fields.h"
+#include "ui/settings.h"
 #include "ui/toolbar.h"
 
 void command(HWND hwnd, UINT code, UINT notify, HWND hwnd1[10])
@@ -27,9 +29,9 @@ void command(HWND hwnd, UINT code, UINT notify, HWND hwnd1[10])
     case 40003: break; // Copy: the clipboard comes later
     case 40004: Reset(hwnd, hwnd1); break;
     case 40005: autoResizeCommand(hwnd); break;
-    case 40006: break; // Settings: the dialog comes later
+    case 40006: settingsDialog(hwnd); break;
     case 40007: break; // Help: grey, nothing enables it
-    case 40008: break; // About: the dialog comes later
+    case 40008: aboutDialog(hwnd); break;
     default: break;
     }
 }
