@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QScrollBar>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -12,6 +11,7 @@
 
 #include "platform/qt/dialog.h"
 #include "platform/qt/qwin.h"
+#include "tests/support/bar_parts.h"
 
 static HWND activeDialog()
 {
@@ -47,7 +47,8 @@ INT_PTR withDialog(const std::function<void()> &open, const std::function<void(H
     if (!ran)
         QTest::qWait(0);
     // The owner takes the keyboard back, as the next step of a test expects.
-    QTest::qWaitFor([] { return !QApplication::activeModalWidget() && QApplication::activeWindow(); }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget() && QApplication::activeWindow(); }, 2000))
+        << "no window active after the dialog";
     return result;
 }
 
@@ -73,19 +74,7 @@ void clickButton(HWND button)
 QRect barPart(HWND bar, int subControl)
 {
     auto *b = qobject_cast<QScrollBar *>(widgetOf(bar));
-    if (!b)
-        return QRect();
-    QStyleOptionSlider opt;
-    opt.initFrom(b);
-    opt.orientation = b->orientation();
-    opt.minimum = b->minimum();
-    opt.maximum = b->maximum();
-    opt.sliderPosition = b->sliderPosition();
-    opt.sliderValue = b->value();
-    opt.singleStep = b->singleStep();
-    opt.pageStep = b->pageStep();
-    opt.subControls = QStyle::SC_All;
-    return b->style()->subControlRect(QStyle::CC_ScrollBar, &opt, (QStyle::SubControl)subControl, b);
+    return b ? barPartRect(b, (QStyle::SubControl)subControl) : QRect();
 }
 
 int barPos(HWND bar)

@@ -38,6 +38,21 @@ static void expectAnimation(HWND hwnd, HWND dlg, bool on, const std::string &wha
     EXPECT_EQ(menuState(hwnd, 40001), on ? (UINT)MFS_GRAYED : 0u) << what;
 }
 
+// What the dialog shows: the fields R, z, e, the read-outs and bars of n and t2,
+// and the checked mode button.
+static void expectShown(HWND dlg, const char *r, const char *z, const char *e, int n4, int t2, int mode)
+{
+    EXPECT_EQ(text(item(dlg, 40023)), r);
+    EXPECT_EQ(text(item(dlg, 40024)), z);
+    EXPECT_EQ(text(item(dlg, 40025)), e);
+    EXPECT_EQ(text(item(dlg, 40013)), std::to_string(n4));
+    EXPECT_EQ(text(item(dlg, 40015)), std::to_string(t2));
+    EXPECT_EQ(barPos(item(dlg, 40010)), n4);
+    EXPECT_EQ(barPos(item(dlg, 40014)), t2);
+    for (int id = 40018; id <= 40020; id++)
+        EXPECT_EQ(checked(item(dlg, id)), id == mode) << id;
+}
+
 TEST(Settings, OpensByItsKeysFilledFromTheStateAndEnterClosesAtOnce)
 {
     // The toolbar's mode button → the dialog's.
@@ -51,15 +66,7 @@ TEST(Settings, OpensByItsKeysFilledFromTheStateAndEnterClosesAtOnce)
             key(hwnd, Qt::Key_Tab);
             INT_PTR r = withDialog([hwnd] { menuKeys(hwnd, Qt::Key_E, Qt::Key_P); }, [&](HWND dlg) {
                 EXPECT_EQ(GetFocus(), item(dlg, 2)) << "the focus starts on OK";
-                EXPECT_EQ(text(item(dlg, 40023)), "120");
-                EXPECT_EQ(text(item(dlg, 40024)), "-2");
-                EXPECT_EQ(text(item(dlg, 40025)), "20");
-                EXPECT_EQ(text(item(dlg, 40013)), "30");
-                EXPECT_EQ(text(item(dlg, 40015)), "10");
-                EXPECT_EQ(barPos(item(dlg, 40010)), 30);
-                EXPECT_EQ(barPos(item(dlg, 40014)), 10);
-                for (int id = 40018; id <= 40020; id++)
-                    EXPECT_EQ(checked(item(dlg, id)), id == c.dialogMode) << id;
+                expectShown(dlg, "120", "-2", "20", 30, 10, c.dialogMode);
                 EXPECT_TRUE(checked(item(dlg, 40022)));
                 EXPECT_FALSE(checked(item(dlg, 40012)));
                 press(Qt::Key_Return);
@@ -367,16 +374,7 @@ TEST(Settings, AllResetRefillsEveryControl)
                 EXPECT_EQ(cs.n1, 90);
                 EXPECT_EQ(cs.t2, 10);
                 EXPECT_EQ(cs.t0, 0);
-                EXPECT_EQ(text(item(dlg, 40023)), "120");
-                EXPECT_EQ(text(item(dlg, 40024)), "3");
-                EXPECT_EQ(text(item(dlg, 40025)), "20");
-                EXPECT_EQ(text(item(dlg, 40013)), "30");
-                EXPECT_EQ(text(item(dlg, 40015)), "10");
-                EXPECT_EQ(barPos(item(dlg, 40010)), 30);
-                EXPECT_EQ(barPos(item(dlg, 40014)), 10);
-                EXPECT_TRUE(checked(item(dlg, 40018)));
-                EXPECT_FALSE(checked(item(dlg, 40019)));
-                EXPECT_FALSE(checked(item(dlg, 40020)));
+                expectShown(dlg, "120", "3", "20", 30, 10, 40018);
                 EXPECT_TRUE(checked(ctl(hwnd, 6)));
                 EXPECT_EQ(text(item(dlg, 40016)), "<<戻る");
                 EXPECT_EQ(text(item(dlg, 40017)), "進む>>");

@@ -2,11 +2,11 @@
 // the thumb-tracking ones included: the thumb stays with the mouse, and the
 // release reports where it was let go.
 #include "win_fixture.h"
+#include "tests/support/bar_parts.h"
 
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 using namespace wintest;
@@ -36,16 +36,7 @@ TEST_F(WinTest, TheThumbFollowsTheMouseWhileTheParentSetsThePosition)
     };
     auto *bar = qobject_cast<QScrollBar *>(widgetOf(sb));
     ASSERT_TRUE(bar);
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.orientation = Qt::Horizontal;
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.pageStep = bar->pageStep();
-    opt.singleStep = 1;
-    QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+    QRect thumb = barPartRect(bar, QStyle::SC_ScrollBarSlider);
     ASSERT_FALSE(thumb.isEmpty());
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, thumb.center());
     QTest::mouseMove(bar, thumb.center() + QPoint(20, 0));
