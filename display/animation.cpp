@@ -24,7 +24,7 @@ void anionof(HWND hwnd, UINT id)
     SetMenuItemInfoA(GetMenu(hwnd), id, FALSE, &mii);
 }
 
-void animationCommand(HWND hwnd, HWND box)
+void animationFromBox(HWND box)
 {
     if (bstoper() == 1) {
         // A refused start leaves the box clear again at once, silently.
@@ -33,6 +33,11 @@ void animationCommand(HWND hwnd, HWND box)
     } else {
         cs.anitest = SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
     }
+}
+
+void animationCommand(HWND hwnd, HWND box)
+{
+    animationFromBox(box);
     anionof(hwnd, 40001);
     InvalidateRect(hwnd, nullptr, FALSE);
 }

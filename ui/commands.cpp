@@ -5,7 +5,9 @@
 #include "display/autoresize.h"
 #include "engine/curve_state.h"
 #include "export/commands.h"
+#include "ui/about.h"
 #include "ui/fields.h"
+#include "ui/settings.h"
 #include "ui/toolbar.h"
 
 void command(HWND hwnd, UINT code, UINT notify, MainWin &w)
@@ -27,9 +29,9 @@ void command(HWND hwnd, UINT code, UINT notify, MainWin &w)
     case 40003: Copy(hwnd, w.buf); break;
     case 40004: Reset(hwnd, hwnd1); break;
     case 40005: autoResizeCommand(hwnd); break;
-    case 40006: break; // Settings: the dialog comes later
+    case 40006: settingsDialog(hwnd); break;
     case 40007: break; // Help: grey, nothing enables it
-    case 40008: break; // About: the dialog comes later
+    case 40008: aboutDialog(hwnd); break;
     default: break;
     }
 }

@@ -36,21 +36,26 @@ static void followUp(HWND hwnd)
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
+void commitValue(HWND field, int which)
+{
+    if (which == 0) {
+        getvalue1(field, 0, &cs.r0_d);
+    } else if (which == 1) {
+        // z stays a whole number, and the field shows it so even after a rejection.
+        getvalue1(field, 1, &cs.z);
+        cs.z = (double)(int)cs.z;
+        setvalue1(field, cs.z);
+        cs.n1 = stepCount(cs.z, cs.n4);
+    } else {
+        getvalue1(field, 0, &cs.e_d);
+    }
+}
+
 void fieldCommand(HWND hwnd, HWND hwnd1[10], int code, UINT notify)
 {
     if (notify != EN_KILLFOCUS)
         return;
-    if (code == 3) {
-        getvalue1(hwnd1[3], 0, &cs.r0_d);
-    } else if (code == 4) {
-        // z stays a whole number, and the field shows it so even after a rejection.
-        getvalue1(hwnd1[4], 1, &cs.z);
-        cs.z = (double)(int)cs.z;
-        setvalue1(hwnd1[4], cs.z);
-        cs.n1 = stepCount(cs.z, cs.n4);
-    } else {
-        getvalue1(hwnd1[5], 0, &cs.e_d);
-    }
+    commitValue(hwnd1[code], code - 3);
     followUp(hwnd);
 }
 

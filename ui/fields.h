@@ -10,6 +10,10 @@ void getvalue1(HWND field, int mode, double *value);
 // "%d" for a whole value, else six decimals; "." whatever the locale.
 void setvalue1(HWND field, double value);
 
+// Stores the text of an R (0), z (1) or e (2) field by the field rules; z keeps
+// only its whole part, shown so, and the base-curve step count follows it. Used
+// by the toolbar's fields and the settings dialog's alike.
+void commitValue(HWND field, int which);
 // Commands 3, 4, 5 with their notification: commit R, z or e on EN_KILLFOCUS.
 void fieldCommand(HWND hwnd, HWND hwnd1[10], int code, UINT notify);
 // Command 10: the focused window loses the focus and gets it back.

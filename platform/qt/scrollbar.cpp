@@ -144,8 +144,12 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO *si, BOOL redraw)
         b->setRange(w->sMin, maxPos(w));
         b->setPageStep(qMax((int)w->sPage, 1));
         b->setSingleStep(1);
-        b->setValue(w->sPos);
-        b->setSliderPosition(w->sPos);
+        // While the user drags the thumb it stays under the mouse, whatever
+        // position the parent sets meanwhile; the release reports where it is.
+        if (!b->isSliderDown()) {
+            b->setValue(w->sPos);
+            b->setSliderPosition(w->sPos);
+        }
     }
     return w->sPos;
 }

@@ -1,6 +1,7 @@
 // Controls: automatic radio buttons and their groups, check boxes, push buttons,
 // statics with icons, the scroll bar's range and requests, fonts with Japanese glyphs.
 #include "win_fixture.h"
+#include "tests/support/bar_parts.h"
 
 #include <climits>
 
@@ -244,17 +245,7 @@ TEST_F(WinTest, TheScrollBarKeepsItsPositionInsideTheRangeLessThePage)
     // A click on the right arrow asks the parent; the bar itself stays put.
     showActive(h);
     g_log.clear();
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.orientation = Qt::Horizontal;
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.singleStep = bar->singleStep();
-    opt.pageStep = bar->pageStep();
-    opt.subControls = QStyle::SC_All;
-    QRect add = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarAddLine, bar);
+    QRect add = barPartRect(bar, QStyle::SC_ScrollBarAddLine);
     ASSERT_FALSE(add.isEmpty());
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, add.center());
     std::vector<int> codes;
@@ -287,9 +278,7 @@ TEST_F(WinTest, TheScrollBarKeepsItsPositionInsideTheRangeLessThePage)
     // Dragging the thumb: tracking positions, then the final one and the end.
     g_hook = nullptr;
     g_log.clear();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+    QRect thumb = barPartRect(bar, QStyle::SC_ScrollBarSlider);
     ASSERT_FALSE(thumb.isEmpty());
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, thumb.center());
     QTest::mouseMove(bar, thumb.center() + QPoint(30, 0));

@@ -4,6 +4,8 @@
 static const ResEntry zirkEntries[] = {
     {RT_MENU_RES, "ZIRK", &zirkMenu},
     {RT_ICON_RES, "ZIRK", &zirkIcon},
+    {RT_DIALOG_RES, "ZIRKD", &zirkSettings},
+    {RT_DIALOG_RES, "ZIRKV", &zirkAbout},
 };
 
 const ResTable zirkRes = {zirkEntries, (int)(sizeof zirkEntries / sizeof zirkEntries[0])};
