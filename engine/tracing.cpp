@@ -7,6 +7,9 @@
 #include "engine/generators.h"
 #include "export/dxf.h"
 
+const FileSink dxfSink = {wtext1, wtext2, wtext3, cir1};
+const FileSink *fileSink = &dxfSink;
+
 int toPixel(double v)
 {
     if (v >= 2147483647.0)
@@ -34,7 +37,7 @@ void zirk01(HDC target, bool toFile)
             }
         }
         if (toFile)
-            wtext2(cs.x01 + cs.x, cs.y01 + cs.y, true);
+            fileSink->vertex(cs.x01 + cs.x, cs.y01 + cs.y, true);
         else if (i == 0)
             MoveToEx(target, col(cs.x), row(cs.y), nullptr);
         else
@@ -59,7 +62,7 @@ void zirk02(HDC target, bool toFile)
                 move1(cs.xp, cs.yp);
             }
             if (toFile)
-                wtext2(cs.x01 + cs.x, cs.y01 + cs.y, false);
+                fileSink->vertex(cs.x01 + cs.x, cs.y01 + cs.y, false);
             else if (j == 0)
                 MoveToEx(target, col(cs.x), row(cs.y), nullptr);
             else
@@ -72,12 +75,33 @@ void envelopePasses(HDC target, bool toFile)
 {
     for (int k = 1; k <= cs.n0; k++) {
         if (toFile)
-            wtext1(false);
+            fileSink->open(false);
         zirk02(target, toFile);
         if (toFile)
-            wtext3();
+            fileSink->close();
         cs.ck1 = 1 - cs.ck1;
     }
     if (cs.n0 == 1)
         cs.ck1 = 1 - cs.ck1;
+}
+
+void traceFigure()
+{
+    cs.x01 = 0;
+    cs.y01 = 0;
+    cs.r0 = cs.r0_d;
+    cs.e = cs.e_d;
+    double A = (cs.r0 - cs.e * 3) / 2;
+    if (A < 10)
+        A = 10;
+    prerote();
+    double k = std::abs((int)cs.z);
+    if (k * cs.e <= cs.r0) { // NaN compares false: no envelope
+        fileSink->circle(A + cs.e, cs.x, cs.y);
+        fileSink->circle(A, 0, 0);
+        envelopePasses(nullptr, true);
+    }
+    fileSink->open(true);
+    zirk01(nullptr, true);
+    fileSink->close();
 }

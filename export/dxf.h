@@ -2,8 +2,8 @@
 // The pieces are assembled in memory and reach the file in large blocks.
 #pragma once
 
-// Writes the whole file. Sets x01 = y01 = 0 and r0, e to the user's values and
-// leaves them so (the caller rescales). Returns 0 when every byte reached hFile,
+// Writes the whole file: the header, the entities of traceFigure, the end. Sets
+// x01 = y01 = 0 and r0, e to the user's values and leaves them so (the caller rescales). Returns 0 when every byte reached hFile,
 // -1 when a write failed or fell short.
 int writef();
 void wtext0();                               // header
