@@ -72,3 +72,22 @@ int writef()
     wtext4();
     return blockEnd();
 }
+
+int writeDxf(const Figure &f)
+{
+    cs.x01 = 0;
+    cs.y01 = 0;
+    blockBegin();
+    wtext0();
+    for (const Circle &c : f.circles)
+        cir1(c.r, c.x, c.y);
+    for (const Curve &c : f.curves) {
+        bool colour = c.side < 0;
+        wtext1(colour);
+        for (const Pt &p : c.pts)
+            wtext2(p.x, p.y, colour);
+        wtext3();
+    }
+    wtext4();
+    return blockEnd();
+}

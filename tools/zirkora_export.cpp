@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +17,10 @@
 #include "display/scene.h"
 #include "engine/curve_state.h"
 #include "export/bmp.h"
+#include "export/csv.h"
 #include "export/dxf.h"
 #include "export/outfile.h"
+#include "export/svg.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
 #include "ui/field_rules.h"
@@ -47,6 +50,10 @@ struct Options {
     int ck1 = 0, n0 = 1;
     bool fit = true;
     const char *out = nullptr;
+    char format = 0;    // 'd' DXF, 'b' BMP, 's' SVG, 'c' CSV; 0: by the name
+    double clear = -1;  // the clearance; below 0 none
+    double tol = 0;     // the tolerance that picks n; 0 none
+    bool nGiven = false, info = false;
 };
 
 static int bad(const char *opt, const char *range)
@@ -74,6 +81,58 @@ static bool sizeValue(const char *s, int *w, int *h)
     return r2.ec == std::errc() && r2.ptr == end && r2.ptr != p;
 }
 
+// A real in C notation, nothing before or after it, whatever the locale.
+static bool realNumber(const char *s, double *v)
+{
+    const char *end = s + std::strlen(s);
+    auto r = std::from_chars(s, end, *v);
+    return r.ec == std::errc() && r.ptr == end && r.ptr != s && std::isfinite(*v);
+}
+
+static char formatCode(const char *v)
+{
+    for (const char *f : {"dxf", "bmp", "svg", "csv"})
+        if (!std::strcmp(v, f))
+            return f[0];
+    return 0;
+}
+
+// The format follows the extension as Save As decides it: the text after the last
+// dot of the file name; "bmp" or "BMP" gives a BMP, "svg" an SVG, "csv" a CSV,
+// anything else a DXF.
+static char formatOfName(const char *path)
+{
+    const char *name = std::strrchr(path, '/');
+    name = name ? name + 1 : path;
+    const char *dot = std::strrchr(name, '.');
+    const char *ext = dot ? dot + 1 : "";
+    if (lstrcmpA(ext, "bmp") == 0 || lstrcmpA(ext, "BMP") == 0)
+        return 'b';
+    if (!std::strcmp(ext, "svg"))
+        return 's';
+    if (!std::strcmp(ext, "csv"))
+        return 'c';
+    return 'd';
+}
+
+// What the options mean together; 0 when they agree, else the exit status.
+static int combination(Options *o)
+{
+    if (o->info) {
+        if (o->out)
+            return bad("--info", "writes no file: it takes no -o");
+    } else if (!o->out) {
+        return bad("-o", "FILE is required (see --help)");
+    } else if (!o->format) {
+        o->format = formatOfName(o->out);
+    }
+    if (o->format == 'b' && o->clear >= 0)
+        return bad("--clearance", "applies to DXF, SVG and CSV files, not to a BMP picture");
+    if (o->nGiven && o->tol > 0)
+        return bad("--tolerance", "picks n itself: give either --n or --tolerance");
+    return 0;
+}
+
 // Returns 0 when the options are good, else the exit status (and says why).
 static int parse(int argc, char **argv, Options *o)
 {
@@ -91,6 +150,10 @@ static int parse(int argc, char **argv, Options *o)
             o->fit = false;
             continue;
         }
+        if (!std::strcmp(a, "--info")) {
+            o->info = true;
+            continue;
+        }
         // Each option with a value and what it accepts, for the answer to bad input.
         static const struct {
             const char *name, *range;
@@ -98,11 +161,14 @@ static int parse(int argc, char **argv, Options *o)
             {"--R", "must be a number with 0 < R <= 10000"},
             {"--e", "must be a number with 0 < e <= 10000"},
             {"--z", "must be a number from -100 to 100 whose whole part is not 0"},
-            {"--n", "must be a whole number from 1 to 100"},
+            {"--n", "must be a whole number from 1 to 100000"},
             {"--mode", "must be in, out or all"},
             {"--t0", "must be a whole number of degrees from -32399 to 32399"},
             {"--size", "must be WxH with 1 <= W <= 16384 and 21 <= H <= 16384"},
             {"-o", "needs a file name"},
+            {"--format", "must be dxf, bmp, svg or csv"},
+            {"--clearance", "must be a number of drawing units with 0 <= D <= 10000"},
+            {"--tolerance", "must be a number of drawing units with 0 < T <= 1000"},
         };
         const char *range = nullptr;
         for (const auto &k : withValue)
@@ -127,7 +193,17 @@ static int parse(int argc, char **argv, Options *o)
             else
                 (a[2] == 'R' ? o->R : o->e) = d;
         } else if (!std::strcmp(a, "--n")) {
-            if (!wholeNumber(v, &o->n) || o->n < 1 || o->n > 100)
+            if (!wholeNumber(v, &o->n) || o->n < 1 || o->n > 100000)
+                return bad(a, range);
+            o->nGiven = true;
+        } else if (!std::strcmp(a, "--format")) {
+            if (!(o->format = formatCode(v)))
+                return bad(a, range);
+        } else if (!std::strcmp(a, "--clearance")) {
+            if (!realNumber(v, &o->clear) || !(o->clear >= 0 && o->clear <= 10000))
+                return bad(a, range);
+        } else if (!std::strcmp(a, "--tolerance")) {
+            if (!realNumber(v, &o->tol) || !(o->tol > 0 && o->tol <= 1000))
                 return bad(a, range);
         } else if (!std::strcmp(a, "--t0")) {
             if (!wholeNumber(v, &o->t0) || o->t0 < -32399 || o->t0 > 32399)
@@ -150,20 +226,7 @@ static int parse(int argc, char **argv, Options *o)
             o->out = v;
         }
     }
-    if (!o->out)
-        return bad("-o", "FILE is required (see --help)");
-    return 0;
-}
-
-// The format follows the extension as Save As decides it: the text after the last
-// dot of the file name; "bmp" or "BMP" gives a BMP, anything else a DXF.
-static bool isBmpName(const char *path)
-{
-    const char *name = std::strrchr(path, '/');
-    name = name ? name + 1 : path;
-    const char *dot = std::strrchr(name, '.');
-    const char *ext = dot ? dot + 1 : "";
-    return lstrcmpA(ext, "bmp") == 0 || lstrcmpA(ext, "BMP") == 0;
+    return combination(o);
 }
 
 static void setState(const Options &o)
@@ -209,6 +272,32 @@ static int writeBmp(const Options &o)
     return rc;
 }
 
+// The figure of an SVG, a CSV or a DXF with a clearance: made before the file is,
+// so that a refusal leaves no file.
+static Figure fig;
+
+static int prepare(const Options &o)
+{
+    if (o.format == 'b' || (o.format == 'd' && o.clear < 0))
+        return 0; // written straight from the traces
+    collectFigure(&fig);
+    return 0;
+}
+
+static int writeOutput(const Options &o)
+{
+    switch (o.format) {
+    case 'b':
+        return writeBmp(o);
+    case 's':
+        return writeSvg(fig);
+    case 'c':
+        return writeCsv(fig);
+    default:
+        return o.clear < 0 ? writef() : writeDxf(fig);
+    }
+}
+
 // The file this run made, while it is incomplete: an interrupted run removes it
 // before it ends by the signal as usual.
 static const char *volatile unfinished = nullptr;
@@ -228,6 +317,8 @@ int main(int argc, char **argv)
     if (rc)
         return rc < 0 ? 0 : rc;
     setState(o);
+    if ((rc = prepare(o)))
+        return rc;
     // A file size limit (ulimit -f) would end the process by a signal in the middle
     // of a write and leave a partial file; ignored, the write fails and is reported.
     signal(SIGXFSZ, SIG_IGN);
@@ -270,7 +361,7 @@ int main(int argc, char **argv)
                 signal(sig, SIG_IGN);
     }
     sigprocmask(SIG_SETMASK, &before, nullptr);
-    int w = isBmpName(o.out) ? writeBmp(o) : writef();
+    int w = writeOutput(o);
     int err = errno;
     BOOL closed = CloseHandle(hFile);
     hFile = INVALID_HANDLE_VALUE;
