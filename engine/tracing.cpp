@@ -85,6 +85,20 @@ void envelopePasses(HDC target, bool toFile)
         cs.ck1 = 1 - cs.ck1;
 }
 
+// The envelope goes into the file: k * e <= R with the user's values (NaN compares
+// false: no envelope).
+static bool fileEnvelope()
+{
+    double k = std::abs((int)cs.z);
+    return k * cs.e_d <= cs.r0_d;
+}
+
+long long fileVertices()
+{
+    long long segs = std::abs((int)cs.z);
+    return (long long)cs.n1 + (fileEnvelope() ? cs.n0 * segs * cs.n4 : 0);
+}
+
 void traceFigure()
 {
     cs.x01 = 0;
@@ -95,8 +109,7 @@ void traceFigure()
     if (A < 10)
         A = 10;
     prerote();
-    double k = std::abs((int)cs.z);
-    if (k * cs.e <= cs.r0) { // NaN compares false: no envelope
+    if (fileEnvelope()) {
         fileSink->circle(A + cs.e, cs.x, cs.y);
         fileSink->circle(A, 0, 0);
         envelopePasses(nullptr, true);

@@ -31,3 +31,5 @@ extern const FileSink *fileSink; // dxfSink unless an exporter collects the figu
 // the envelope passes; then the base curve. Sets x01 = y01 = 0 and r0, e to the
 // user's values and leaves them so (the caller rescales).
 void traceFigure();
+// The vertices traceFigure hands on for the current state.
+long long fileVertices();

@@ -16,7 +16,9 @@
 #include "display/scaling.h"
 #include "display/scene.h"
 #include "engine/curve_state.h"
+#include "engine/tracing.h"
 #include "export/bmp.h"
+#include "export/clearance.h"
 #include "export/csv.h"
 #include "export/dxf.h"
 #include "export/outfile.h"
@@ -272,6 +274,18 @@ static int writeBmp(const Options &o)
     return rc;
 }
 
+// The largest file: 10 million vertices, 160 MB of points in memory and about
+// 400 MB of DXF text.
+static constexpr long long maxVertices = 10000000;
+
+// Returns 0 when the file stays within maxVertices, else the exit status.
+static int checkSize()
+{
+    if (fileVertices() > maxVertices)
+        return bad("--n", "gives more than 10 million vertices for this z and mode; choose a smaller n");
+    return 0;
+}
+
 // The figure of an SVG, a CSV or a DXF with a clearance: made before the file is,
 // so that a refusal leaves no file.
 static Figure fig;
@@ -281,6 +295,10 @@ static int prepare(const Options &o)
     if (o.format == 'b' || (o.format == 'd' && o.clear < 0))
         return 0; // written straight from the traces
     collectFigure(&fig);
+    if (o.clear >= 0 && !applyClearance(&fig, o.clear))
+        return bad("--clearance", "leaves no curve of an envelope: the rotor is smaller than that");
+    if (vertexCount(fig) > maxVertices)
+        return bad("--clearance", "gives more than 10 million vertices; choose a smaller --n");
     return 0;
 }
 
@@ -317,7 +335,7 @@ int main(int argc, char **argv)
     if (rc)
         return rc < 0 ? 0 : rc;
     setState(o);
-    if ((rc = prepare(o)))
+    if ((rc = checkSize()) || (rc = prepare(o)))
         return rc;
     // A file size limit (ulimit -f) would end the process by a signal in the middle
     // of a write and leave a partial file; ignored, the write fails and is reported.

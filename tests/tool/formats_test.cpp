@@ -139,6 +139,9 @@ const std::vector<std::vector<std::string>> cases = {
     {"--z", "1", "--mode", "out", "--t0", "70"},
     {"--e", "50", "--mode", "all", "--n", "1"},
     {"--R", "10000", "--e", "100", "--z", "100", "--n", "100", "--mode", "all"},
+    // With a clearance the DXF is written from the offset curves too.
+    {"--clearance", "0.1"},
+    {"--mode", "all", "--clearance", "2", "--t0", "10"},
 };
 
 TEST(ExportFormats, SvgAndCsvHoldTheDxfNumbers)
@@ -280,6 +283,39 @@ TEST(ExportFormats, RendererDrawsTheFigureAtItsSize)
     EXPECT_TRUE(near(p, (30 - left) * 10, -minusTop * 10, dark));
     const unsigned char *mid = p.at((int)(-left * 10), (int)(-minusTop * 10));
     EXPECT_TRUE(mid[0] == 255 && mid[1] == 255 && mid[2] == 255);
+}
+
+TEST(ExportFormats, ClearanceRefusals)
+{
+    struct {
+        std::vector<std::string> args;
+        const char *says;
+    } table[] = {
+        {{"--clearance", "-0.1"}, "0 <= D"},
+        {{"--clearance", "0,1"}, "--clearance"},
+        {{"--clearance", "nan"}, "--clearance"},
+        {{"--clearance", "1e6"}, "--clearance"},
+        {{"--clearance", "80"}, "no curve"}, // the default rotor is smaller
+        {{"--clearance", "1", "--format", "bmp"}, "BMP"},
+    };
+    for (const auto &t : table) {
+        std::string out = tmp("refused.svg");
+        std::vector<std::string> args = t.args;
+        args.insert(args.end(), {"-o", out});
+        Result r = runExport(args);
+        EXPECT_EQ(r.status, 2) << t.says;
+        EXPECT_NE(r.err.find(t.says), std::string::npos) << r.err;
+        EXPECT_FALSE(exists(out)) << t.says;
+    }
+    std::string bmp = tmp("refused.bmp");
+    EXPECT_EQ(runExport({"--clearance", "1", "-o", bmp}).status, 2);
+    EXPECT_FALSE(exists(bmp));
+    // Every vertex of the largest figure times three passes: more than 10 million.
+    std::string big = tmp("big.dxf");
+    Result r = runExport({"--R", "10000", "--e", "10", "--z", "100", "--n", "40000", "--mode", "all", "-o", big});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("10 million"), std::string::npos) << r.err;
+    EXPECT_FALSE(exists(big));
 }
 
 TEST(ExportFormats, FailedWritesLeaveNoFile)
