@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev
           fonts-ipafont-gothic locales xvfb xauth
-          pkg-config libpolyclipping-dev libboost-dev librsvg2-bin libxml2-utils libpng-dev)
+          pkg-config libpolyclipping-dev libboost-dev librsvg2-bin libxml2-utils libpng-dev nlohmann-json3-dev)
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 

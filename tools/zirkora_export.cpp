@@ -20,8 +20,10 @@
 #include "export/bmp.h"
 #include "export/clearance.h"
 #include "export/csv.h"
+#include "export/info.h"
 #include "export/dxf.h"
 #include "export/outfile.h"
+#include "export/resolution.h"
 #include "export/svg.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
@@ -289,12 +291,26 @@ static int checkSize()
 // The figure of an SVG, a CSV or a DXF with a clearance: made before the file is,
 // so that a refusal leaves no file.
 static Figure fig;
+static double dev; // how far its polylines stray from the true curves, for --info
+
+// Chooses n for --tolerance; 0 when done, else the exit status.
+static int pickN(Options *o)
+{
+    if (o->tol <= 0)
+        return 0;
+    if (!(o->n = pickSteps(o->tol, maxVertices)))
+        return bad("--tolerance", "is finer than any n up to 100000 within 10 million vertices reaches");
+    setState(*o); // the search traced in the user's units
+    return 0;
+}
 
 static int prepare(const Options &o)
 {
-    if (o.format == 'b' || (o.format == 'd' && o.clear < 0))
+    if (!o.info && (o.format == 'b' || (o.format == 'd' && o.clear < 0)))
         return 0; // written straight from the traces
     collectFigure(&fig);
+    if (o.info)
+        dev = deviation(fig);
     if (o.clear >= 0 && !applyClearance(&fig, o.clear))
         return bad("--clearance", "leaves no curve of an envelope: the rotor is smaller than that");
     if (vertexCount(fig) > maxVertices)
@@ -335,8 +351,12 @@ int main(int argc, char **argv)
     if (rc)
         return rc < 0 ? 0 : rc;
     setState(o);
-    if ((rc = checkSize()) || (rc = prepare(o)))
+    if ((rc = pickN(&o)) || (rc = checkSize()) || (rc = prepare(o)))
         return rc;
+    if (o.info) {
+        std::fputs(infoJson(fig, dev, o.clear).c_str(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
     // A file size limit (ulimit -f) would end the process by a signal in the middle
     // of a write and leave a partial file; ignored, the write fails and is reported.
     signal(SIGXFSZ, SIG_IGN);
