@@ -38,9 +38,12 @@ std::string curveName(const Curve &c)
 {
     if (c.pass == 0)
         return "base";
-    std::string s = "envelope " + std::to_string(c.pass);
-    if (c.part > 1)
-        s += "." + std::to_string(c.part);
+    std::string s = "envelope ";
+    s += std::to_string(c.pass);
+    if (c.part > 1) {
+        s += '.';
+        s += std::to_string(c.part);
+    }
     return s;
 }
 

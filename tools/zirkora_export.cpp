@@ -1,6 +1,9 @@
 // zirkora-export: writes the figure for a parameter set as a DXF drawing or a BMP
 // picture, exactly as the desktop program's Save As writes it for the same state and
-// client-area size. For scripts and batch work; the desktop program takes no command line.
+// client-area size, or as an SVG drawing or a CSV table of the same points; offsets
+// the envelopes by a clearance, picks n for a tolerance and prints the figures of
+// the design. For scripts, laser cutters and CNC work; the desktop program takes no
+// command line.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,23 +33,43 @@
 #include "ui/field_rules.h"
 
 static const char usage[] =
-    "usage: zirkora-export [--R V] [--e V] [--z V] [--n N] [--mode in|out|all] [--t0 DEG]\n"
-    "                      [--size WxH] [--no-autoresize] -o FILE\n"
+    "usage: zirkora-export [--R V] [--e V] [--z V] [--n N | --tolerance T] [--mode in|out|all]\n"
+    "                      [--t0 DEG] [--size WxH] [--no-autoresize] [--clearance D]\n"
+    "                      [--format dxf|bmp|svg|csv] -o FILE\n"
+    "       zirkora-export [options] --info\n"
     "\n"
-    "Writes the figure as a DXF drawing, or as a 24-bit BMP picture when FILE ends in\n"
-    ".bmp or .BMP, exactly as the program's Save As would for that state.\n"
+    "Writes the figure as a DXF drawing, exactly as the program's Save As would for that\n"
+    "state; a FILE ending in .bmp or .BMP gives a 24-bit BMP picture, .svg an SVG drawing\n"
+    "(one unit to the millimetre) and .csv the points for a spreadsheet.\n"
     "\n"
     "  --R V            arm length R, 0 < R <= 10000 (default 120)\n"
     "  --e V            arm length e, 0 < e <= 10000 (default 20)\n"
     "  --z V            speed ratio z, -100..100, whole part not 0 (default 3)\n"
-    "  --n N            steps per envelope segment, 1..100 (default 30)\n"
+    "  --n N            steps per envelope segment, 1..100000 (default 30; the program\n"
+    "                   itself goes to 100); at most 10 million vertices in all\n"
+    "  --tolerance T    the smallest n whose polylines lie within T of the true curves,\n"
+    "                   0 < T <= 1000 (instead of --n)\n"
     "  --mode M         envelope mode in, out or all (default in)\n"
     "  --t0 DEG         rotation angle in whole degrees, -32399..32399 (default 0)\n"
     "  --size WxH       client area of the window in pixels, 1 <= W <= 16384,\n"
     "                   21 <= H <= 16384 (default 500x460; the picture is W x (H - 20))\n"
     "  --no-autoresize  draw one unit per pixel instead of fitting the height\n"
+    "  --clearance D    the envelopes moved D units away from the base curve (the rotor\n"
+    "                   of mode in shrinks, the housing of mode out grows), round joins,\n"
+    "                   0 <= D <= 10000; not for a BMP\n"
+    "  --format F       dxf, bmp, svg or csv, whatever the name of FILE\n"
+    "  --info           write no file: print the figures of the design as JSON (areas,\n"
+    "                   lengths, boxes and vertices of the curves, their gaps, the\n"
+    "                   deviation from the true curves)\n"
     "  -o FILE          the output file\n"
-    "  --help, --version\n";
+    "  --help, --version\n"
+    "\n"
+    "examples:\n"
+    "  zirkora-export --R 120 --e 20 --z 3 --n 30 --mode in -o rotor.dxf\n"
+    "  zirkora-export --z 5 --mode all --size 800x620 -o picture.bmp\n"
+    "  zirkora-export --clearance 0.1 -o rotor.svg\n"
+    "  zirkora-export --mode out --tolerance 0.001 --format csv -o housing.txt\n"
+    "  zirkora-export --clearance 0.1 --info\n";
 
 struct Options {
     double R = r00, e = e00, z = z00;
