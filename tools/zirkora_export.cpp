@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "display/scaling.h"
@@ -341,6 +342,20 @@ static int prepare(const Options &o)
     return 0;
 }
 
+// n, the size check and the figure, before any file exists; 0 when all is well,
+// else the exit status. Memory for the figure's points may run out (or the
+// offsetting library may refuse): reported, and no file is made.
+static int ready(Options *o)
+{
+    try {
+        int rc = pickN(o);
+        return rc ? rc : (rc = checkSize()) ? rc : prepare(*o);
+    } catch (const std::exception &x) {
+        std::fprintf(stderr, "zirkora-export: cannot compute the figure: %s\n", x.what());
+        return 1;
+    }
+}
+
 static int writeOutput(const Options &o)
 {
     switch (o.format) {
@@ -374,7 +389,7 @@ int main(int argc, char **argv)
     if (rc)
         return rc < 0 ? 0 : rc;
     setState(o);
-    if ((rc = pickN(&o)) || (rc = checkSize()) || (rc = prepare(o)))
+    if ((rc = ready(&o)))
         return rc;
     if (o.info) {
         std::fputs(infoJson(fig, dev, o.clear).c_str(), stdout);

@@ -333,6 +333,22 @@ TEST(ExportFormats, FailedWritesLeaveNoFile)
     }
 }
 
+TEST(ExportFormats, FigureWithoutMemoryIsAnError)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the cap leaves";
+#else
+    // Ten million vertices are 160 MB of points: with 300 MB of address space in all
+    // the figure cannot be kept, and that is said before any file is made.
+    std::string out = tmp("nomem.svg");
+    Result r = runExport({"--R", "100", "--e", "50", "--z", "100", "--n", "100000", "-o", out}, 0, nullptr,
+                         300L << 20);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot compute"), std::string::npos) << r.err;
+    EXPECT_FALSE(exists(out));
+#endif
+}
+
 TEST(ExportFormats, LocaleChangesNoByte)
 {
     for (const char *name : {"loc.svg", "loc.csv"}) {
