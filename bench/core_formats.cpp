@@ -3,6 +3,7 @@
 // /dev/null, against the DXF writer of core_dxf.cpp (BM_DxfLargest).
 #include <benchmark/benchmark.h>
 
+#include "bench/largest.h"
 #include "engine/curve_state.h"
 #include "export/clearance.h"
 #include "export/csv.h"
@@ -13,19 +14,6 @@
 #include "platform/files.h"
 
 namespace {
-
-void largest()
-{
-    cs = CurveState{};
-    cs.r0_d = 10000;
-    cs.e_d = 100;
-    cs.z = 100;
-    cs.n4 = 100;
-    cs.n1 = 10000;
-    cs.ck1 = 1;
-    cs.n0 = 2;
-    cs.t0 = 0;
-}
 
 template <int (*write)(const Figure &)>
 void run(benchmark::State &state, double clearance)

@@ -10,33 +10,33 @@ static void whole(size_t v)
     put(t, std::to_chars(t, t + sizeof t, v).ptr - t);
 }
 
+// One row: a circle has its radius, a vertex an empty last field.
+static void row(const std::string &name, size_t index, double x, double y, const double *r)
+{
+    put(name.data(), name.size());
+    lit(",");
+    whole(index);
+    lit(",");
+    num(x);
+    lit(",");
+    num(y);
+    lit(",");
+    if (r)
+        num(*r);
+    lit("\n");
+}
+
 int writeCsv(const Figure &f)
 {
     blockBegin();
     lit("curve,index,x,y,r\n");
-    for (size_t i = 0; i < f.circles.size(); i++) {
-        lit("circle,");
-        whole(i + 1);
-        lit(",");
-        num(f.circles[i].x);
-        lit(",");
-        num(f.circles[i].y);
-        lit(",");
-        num(f.circles[i].r);
-        lit("\n");
-    }
+    const std::string circle = "circle";
+    for (size_t i = 0; i < f.circles.size(); i++)
+        row(circle, i + 1, f.circles[i].x, f.circles[i].y, &f.circles[i].r);
     for (const Curve &c : f.curves) {
         std::string name = curveName(c);
-        for (size_t i = 0; i < c.pts.size(); i++) {
-            put(name.data(), name.size());
-            lit(",");
-            whole(i + 1);
-            lit(",");
-            num(c.pts[i].x);
-            lit(",");
-            num(c.pts[i].y);
-            lit(",\n");
-        }
+        for (size_t i = 0; i < c.pts.size(); i++)
+            row(name, i + 1, c.pts[i].x, c.pts[i].y, nullptr);
     }
     return blockEnd();
 }
