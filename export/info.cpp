@@ -45,7 +45,7 @@ static void curves(std::string *s, const Figure &f)
 
 static void gaps(std::string *s, const Figure &f)
 {
-    *s += "  \"gaps to the base curve\": [";
+    *s += "  \"gaps\": [";
     const Curve &base = f.curves.back();
     for (size_t i = 0; i + 1 < f.curves.size(); i++) {
         *s += i ? ",\n" : "\n";

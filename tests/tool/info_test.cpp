@@ -100,8 +100,8 @@ TEST(ExportInfo, FiguresAgreeWithThePoints)
                 EXPECT_NEAR(c["bbox"][k].get<double>(), box[k], 6e-7);
             EXPECT_EQ(c["vertices"].get<size_t>(), p.size());
         }
-        ASSERT_EQ(j["gaps to the base curve"].size(), pts.size() - 1);
-        for (const auto &g : j["gaps to the base curve"])
+        ASSERT_EQ(j["gaps"].size(), pts.size() - 1);
+        for (const auto &g : j["gaps"])
             EXPECT_NEAR(g["gap"].get<double>(), gap(pts[g["name"].get<std::string>()], pts["base"]), 2e-6);
         EXPECT_EQ(j["envelope"].get<bool>(), pts.size() > 1);
     }
