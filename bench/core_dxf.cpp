@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/largest.h"
 #include "engine/curve_state.h"
 #include "engine/generators.h"
 #include "export/dxf.h"
@@ -14,19 +15,6 @@
 #include "platform/files.h"
 
 namespace {
-
-void largest()
-{
-    cs = CurveState{};
-    cs.r0_d = 10000;
-    cs.e_d = 100;
-    cs.z = 100;
-    cs.n4 = 100;
-    cs.n1 = 10000;
-    cs.ck1 = 1;
-    cs.n0 = 2;
-    cs.t0 = 0;
-}
 
 void BM_DxfLargest(benchmark::State &state)
 {

@@ -7,6 +7,9 @@
 #include "engine/generators.h"
 #include "export/dxf.h"
 
+const FileSink dxfSink = {wtext1, wtext2, wtext3, cir1};
+const FileSink *fileSink = &dxfSink;
+
 int toPixel(double v)
 {
     if (v >= 2147483647.0)
@@ -34,7 +37,7 @@ void zirk01(HDC target, bool toFile)
             }
         }
         if (toFile)
-            wtext2(cs.x01 + cs.x, cs.y01 + cs.y, true);
+            fileSink->vertex(cs.x01 + cs.x, cs.y01 + cs.y, true);
         else if (i == 0)
             MoveToEx(target, col(cs.x), row(cs.y), nullptr);
         else
@@ -59,7 +62,7 @@ void zirk02(HDC target, bool toFile)
                 move1(cs.xp, cs.yp);
             }
             if (toFile)
-                wtext2(cs.x01 + cs.x, cs.y01 + cs.y, false);
+                fileSink->vertex(cs.x01 + cs.x, cs.y01 + cs.y, false);
             else if (j == 0)
                 MoveToEx(target, col(cs.x), row(cs.y), nullptr);
             else
@@ -72,12 +75,44 @@ void envelopePasses(HDC target, bool toFile)
 {
     for (int k = 1; k <= cs.n0; k++) {
         if (toFile)
-            wtext1(false);
+            fileSink->open(false);
         zirk02(target, toFile);
         if (toFile)
-            wtext3();
+            fileSink->close();
         cs.ck1 = 1 - cs.ck1;
     }
     if (cs.n0 == 1)
         cs.ck1 = 1 - cs.ck1;
+}
+
+// The envelope goes into the file: k * e <= R with the user's values (NaN compares
+// false: no envelope).
+static bool fileEnvelope()
+{
+    double k = std::abs((int)cs.z);
+    return k * cs.e_d <= cs.r0_d;
+}
+
+long long fileVertices()
+{
+    long long segs = std::abs((int)cs.z);
+    return (long long)cs.n1 + (fileEnvelope() ? cs.n0 * segs * cs.n4 : 0);
+}
+
+void traceFigure()
+{
+    cs.x01 = 0;
+    cs.y01 = 0;
+    cs.r0 = cs.r0_d;
+    cs.e = cs.e_d;
+    double A = guideRadius((cs.r0 - cs.e * 3) / 2);
+    prerote();
+    if (fileEnvelope()) {
+        fileSink->circle(A + cs.e, cs.x, cs.y);
+        fileSink->circle(A, 0, 0);
+        envelopePasses(nullptr, true);
+    }
+    fileSink->open(true);
+    zirk01(nullptr, true);
+    fileSink->close();
 }

@@ -1,5 +1,6 @@
 // Tracers: walk the base curve and the envelope passes point by point and hand each
-// point to the back buffer (lines) or, with toFile, to the DXF vertex writer.
+// point to the back buffer (lines) or, with toFile, to the file's sink: the DXF
+// piece writers, or a collector that keeps the figure for the exporter's other files.
 // prerote must have computed the pivot before a trace.
 #pragma once
 #include "platform/gdi.h"
@@ -12,3 +13,23 @@ int toPixel(double v);
 void zirk01(HDC target, bool toFile);
 void zirk02(HDC target, bool toFile);
 void envelopePasses(HDC target, bool toFile);
+
+// What a trace with toFile hands on: a closed polyline opens (colour: the base
+// curve), gets its vertices and closes; a circle comes whole (radius, centre
+// without the drawing centre).
+struct FileSink {
+    void (*open)(bool colour);
+    void (*vertex)(double x, double y, bool colour);
+    void (*close)();
+    void (*circle)(double r, double x, double y);
+};
+extern const FileSink dxfSink;
+extern const FileSink *fileSink; // dxfSink unless an exporter collects the figure
+
+// The whole figure to fileSink in the user's units, centred at the origin, in file
+// order: when the envelope exists the circle about the pivot, the guide circle and
+// the envelope passes; then the base curve. Sets x01 = y01 = 0 and r0, e to the
+// user's values and leaves them so (the caller rescales).
+void traceFigure();
+// The vertices traceFigure hands on for the current state.
+long long fileVertices();

@@ -1,11 +1,15 @@
 // DXF writer: the current figure as an ASCII drawing ("AC1009"), appended to hFile.
 // The pieces are assembled in memory and reach the file in large blocks.
 #pragma once
+#include "export/figure.h"
 
-// Writes the whole file. Sets x01 = y01 = 0 and r0, e to the user's values and
-// leaves them so (the caller rescales). Returns 0 when every byte reached hFile,
+// Writes the whole file: the header, the entities of traceFigure, the end. Sets
+// x01 = y01 = 0 and r0, e to the user's values and leaves them so (the caller rescales). Returns 0 when every byte reached hFile,
 // -1 when a write failed or fell short.
 int writef();
+// The same file with the entities of a kept figure (the exporter's, after a
+// clearance); sets x01 = y01 = 0.
+int writeDxf(const Figure &f);
 void wtext0();                               // header
 void wtext1(bool colour);                    // POLYLINE head; colour adds group 62 = 4
 void wtext2(double x, double y, bool colour); // one VERTEX

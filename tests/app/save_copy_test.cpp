@@ -32,6 +32,7 @@
 
 #include "engine/curve_state.h"
 #include "tests/app/harness.h"
+#include "tests/support/folder.h"
 #include "ui/winmain.h"
 
 namespace {
@@ -48,19 +49,6 @@ bool exists(const std::string &path)
 {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
-}
-
-std::vector<std::string> namesIn(const std::string &dir)
-{
-    std::vector<std::string> names;
-    if (DIR *d = opendir(dir.c_str())) {
-        while (struct dirent *e = readdir(d))
-            if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, ".."))
-                names.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 std::string freshDir(const std::string &name)

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "support/folder.h"
 
 namespace {
 
@@ -58,19 +59,6 @@ TEST(Files, WriteReplaceAndClose)
     EXPECT_TRUE(DeleteFileA(p.c_str()));
     EXPECT_FALSE(DeleteFileA(p.c_str()));
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND);
-}
-
-std::vector<std::string> namesIn(const std::string &dir)
-{
-    std::vector<std::string> names;
-    if (DIR *d = opendir(dir.c_str())) {
-        while (struct dirent *e = readdir(d))
-            if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, ".."))
-                names.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 void put(const std::string &path, const char *text) { std::ofstream(path) << text; }

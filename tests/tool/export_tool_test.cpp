@@ -29,103 +29,10 @@
 #include "export/outfile.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
+#include "support/folder.h"
+#include "tool/run_export.h"
 
 namespace {
-
-struct Result {
-    int status = -1;
-    std::string err, out;
-};
-
-// Runs the exporter with args; fileLimit > 0 caps the size of files it may write.
-// memLimit > 0 caps its address space. With quietLimit the file size limit makes
-// writes fail instead of sending the signal that ends a process by default.
-Result runExport(const std::vector<std::string> &args, long fileLimit = 0, const char *lcAll = nullptr,
-                 long memLimit = 0, bool quietLimit = true)
-{
-    int errPipe[2], outPipe[2];
-    EXPECT_EQ(pipe(errPipe), 0);
-    EXPECT_EQ(pipe(outPipe), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(errPipe[1], 2);
-        dup2(outPipe[1], 1);
-        close(errPipe[0]);
-        close(outPipe[0]);
-        if (fileLimit > 0) {
-            if (quietLimit)
-                signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
-            else
-                signal(SIGXFSZ, SIG_DFL);
-            struct rlimit rl = {(rlim_t)fileLimit, (rlim_t)fileLimit};
-            setrlimit(RLIMIT_FSIZE, &rl);
-        }
-        if (memLimit > 0) {
-            struct rlimit rl = {(rlim_t)memLimit, (rlim_t)memLimit};
-            setrlimit(RLIMIT_AS, &rl);
-        }
-        if (lcAll)
-            setenv("LC_ALL", lcAll, 1);
-        std::vector<char *> argv;
-        static std::string bin = ZIRKORA_EXPORT_BIN;
-        argv.push_back(bin.data());
-        for (auto &a : const_cast<std::vector<std::string> &>(args))
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
-        _exit(127);
-    }
-    close(errPipe[1]);
-    close(outPipe[1]);
-    Result r;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(errPipe[0], buf, sizeof buf)) > 0)
-        r.err.append(buf, n);
-    while ((n = read(outPipe[0], buf, sizeof buf)) > 0)
-        r.out.append(buf, n);
-    close(errPipe[0]);
-    close(outPipe[0]);
-    int st = 0;
-    waitpid(pid, &st, 0);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-std::string slurp(const std::string &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-// The names in a folder, sorted, without "." and "..".
-std::vector<std::string> filesIn(const std::string &dir)
-{
-    std::vector<std::string> names;
-    if (DIR *d = opendir(dir.c_str())) {
-        while (struct dirent *e = readdir(d))
-            if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, ".."))
-                names.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-bool exists(const std::string &path)
-{
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
-
-std::string tmp(const std::string &name)
-{
-    std::string p = std::string(ZIRKORA_TEST_TMP) + "/tool-" + std::to_string(getpid()) + "-" + name;
-    unlink(p.c_str());
-    return p;
-}
 
 struct State {
     double R, e, z;
@@ -219,7 +126,7 @@ TEST(ExportTool, RefusesBadInputWithoutWriting)
         {{"--z", "0.5"}, "--z"},
         {{"--z", "101"}, "--z"},
         {{"--n", "0"}, "--n"},
-        {{"--n", "101"}, "--n"},
+        {{"--n", "100001"}, "--n"},
         {{"--n", "3x"}, "--n"},
         {{"--t0", "32400"}, "--t0"},
         {{"--t0", "1.5"}, "--t0"},
@@ -322,7 +229,7 @@ TEST(ExportTool, ReportsFilesThatCannotBeWritten)
     r = runExport({"-o", picture}, 1000);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(slurp(picture), "keep");
-    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"picture.bmp", "rotor.dxf"}));
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"picture.bmp", "rotor.dxf"}));
     unlink(rotor.c_str());
     unlink(picture.c_str());
     rmdir(dir.c_str());
@@ -407,7 +314,7 @@ TEST(ExportTool, InterruptedRunKeepsTheOldFile)
             EXPECT_EQ(WTERMSIG(st), sig);
             EXPECT_TRUE(now == "keep" || now.size() == 4000u * 3980 * 3 + 54) << "signal " << sig;
         }
-        EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"picture.bmp"})) << "signal " << sig;
+        EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"picture.bmp"})) << "signal " << sig;
         unlink(out.c_str());
         rmdir(dir.c_str());
     }

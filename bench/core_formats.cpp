@@ -1,0 +1,42 @@
+// The exporter's other files for the largest drawing (z 100, n 100, mode "all",
+// R 10000, e 100: 30 000 vertices), each from the trace to the last byte written to
+// /dev/null, against the DXF writer of core_dxf.cpp (BM_DxfLargest).
+#include <benchmark/benchmark.h>
+
+#include "bench/largest.h"
+#include "engine/curve_state.h"
+#include "export/clearance.h"
+#include "export/csv.h"
+#include "export/dxf.h"
+#include "export/figure.h"
+#include "export/outfile.h"
+#include "export/svg.h"
+#include "platform/files.h"
+
+namespace {
+
+template <int (*write)(const Figure &)>
+void run(benchmark::State &state, double clearance)
+{
+    largest();
+    hFile = CreateFileA("/dev/null", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    Figure f;
+    for (auto _ : state) {
+        collectFigure(&f);
+        if (clearance >= 0)
+            applyClearance(&f, clearance);
+        int rc = write(f);
+        benchmark::DoNotOptimize(rc);
+    }
+    CloseHandle(hFile);
+    hFile = INVALID_HANDLE_VALUE;
+}
+
+void BM_SvgLargest(benchmark::State &state) { run<writeSvg>(state, -1); }
+void BM_CsvLargest(benchmark::State &state) { run<writeCsv>(state, -1); }
+void BM_ClearanceDxfLargest(benchmark::State &state) { run<writeDxf>(state, 0.1); }
+BENCHMARK(BM_SvgLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CsvLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearanceDxfLargest)->Unit(benchmark::kMillisecond);
+
+} // namespace

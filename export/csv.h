@@ -1,0 +1,8 @@
+// CSV writer: the figure's points for a spreadsheet or a CAD script, appended to
+// hFile in large blocks. A header row, the circles (centre and radius), then one
+// row per vertex in file order, the numbers as the DXF writes them.
+#pragma once
+#include "export/figure.h"
+
+// Returns 0 when every byte reached hFile, -1 when a write failed or fell short.
+int writeCsv(const Figure &f);

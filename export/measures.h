@@ -1,0 +1,15 @@
+// The figures of a closed curve and of the gap between two, from its points.
+#pragma once
+#include <vector>
+
+#include "export/figure.h"
+
+struct Measures {
+    double area;           // enclosed (the absolute value of the signed area)
+    double length;         // including the closing segment
+    double x0, y0, x1, y1; // bounding box
+};
+
+Measures measure(const std::vector<Pt> &c);
+// The smallest distance between the closed curves a and b (0 where they cross).
+double gap(const std::vector<Pt> &a, const std::vector<Pt> &b);

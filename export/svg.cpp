@@ -1,0 +1,97 @@
+#include "export/svg.h"
+
+#include <algorithm>
+
+#include "export/outbuf.h"
+
+// Thin enough to cut along, wide enough to see; also the margin around the figure,
+// so that no stroke is clipped at the edge of the picture.
+static constexpr double stroke = 0.1;
+
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+static Box bounds(const Figure &f)
+{
+    Box b = {f.curves[0].pts[0].x, f.curves[0].pts[0].y, f.curves[0].pts[0].x, f.curves[0].pts[0].y};
+    auto add = [&b](double x, double y) {
+        b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x);
+        b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
+    };
+    for (const Curve &c : f.curves)
+        for (const Pt &p : c.pts)
+            add(p.x, p.y);
+    for (const Circle &c : f.circles) {
+        add(c.x - c.r, c.y - c.r);
+        add(c.x + c.r, c.y + c.r);
+    }
+    return b;
+}
+
+// Width and height in millimetres and a view box of the same numbers in drawing
+// units; the group flips y so that the coordinates are the DXF's, y upwards.
+static void head(const Figure &f)
+{
+    Box b = bounds(f);
+    double w = (b.x1 - b.x0) + 2 * stroke, h = (b.y1 - b.y0) + 2 * stroke;
+    lit("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
+    num(w);
+    lit("mm\" height=\"");
+    num(h);
+    lit("mm\" viewBox=\"");
+    num(b.x0 - stroke);
+    lit(" ");
+    num(-(b.y1 + stroke));
+    lit(" ");
+    num(w);
+    lit(" ");
+    num(h);
+    lit("\">\n<g transform=\"scale(1,-1)\" fill=\"none\" stroke=\"#000000\" stroke-width=\"");
+    num(stroke);
+    lit("\">\n");
+}
+
+static void circle(const Circle &c)
+{
+    lit("<circle cx=\"");
+    num(c.x);
+    lit("\" cy=\"");
+    num(c.y);
+    lit("\" r=\"");
+    num(c.r);
+    lit("\"/>\n");
+}
+
+// The base curve in the DXF's colour 4 (cyan), the others black.
+static void path(const Curve &c)
+{
+    if (c.side < 0)
+        lit("<path stroke=\"#00ffff\" d=\"M");
+    else
+        lit("<path d=\"M");
+    for (size_t i = 0; i < c.pts.size(); i++) {
+        if (i == 1)
+            lit("\nL");
+        else if (i > 1)
+            lit("\n");
+        lit(" ");
+        num(c.pts[i].x);
+        lit(" ");
+        num(c.pts[i].y);
+    }
+    lit(" Z\"/>\n");
+}
+
+int writeSvg(const Figure &f)
+{
+    blockBegin();
+    head(f);
+    for (const Circle &c : f.circles)
+        circle(c);
+    for (const Curve &c : f.curves)
+        path(c);
+    lit("</g>\n</svg>\n");
+    return blockEnd();
+}

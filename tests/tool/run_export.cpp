@@ -1,0 +1,87 @@
+#include "tool/run_export.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+Result runExport(const std::vector<std::string> &args, long fileLimit, const char *lcAll, long memLimit,
+                 bool quietLimit)
+{
+    int errPipe[2], outPipe[2];
+    EXPECT_EQ(pipe(errPipe), 0);
+    EXPECT_EQ(pipe(outPipe), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(errPipe[1], 2);
+        dup2(outPipe[1], 1);
+        close(errPipe[0]);
+        close(outPipe[0]);
+        if (fileLimit > 0) {
+            if (quietLimit)
+                signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
+            else
+                signal(SIGXFSZ, SIG_DFL);
+            struct rlimit rl = {(rlim_t)fileLimit, (rlim_t)fileLimit};
+            setrlimit(RLIMIT_FSIZE, &rl);
+        }
+        if (memLimit > 0) {
+            struct rlimit rl = {(rlim_t)memLimit, (rlim_t)memLimit};
+            setrlimit(RLIMIT_AS, &rl);
+        }
+        if (lcAll)
+            setenv("LC_ALL", lcAll, 1);
+        std::vector<char *> argv;
+        static std::string bin = ZIRKORA_EXPORT_BIN;
+        argv.push_back(bin.data());
+        for (auto &a : const_cast<std::vector<std::string> &>(args))
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(bin.c_str(), argv.data());
+        _exit(127);
+    }
+    close(errPipe[1]);
+    close(outPipe[1]);
+    Result r;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(errPipe[0], buf, sizeof buf)) > 0)
+        r.err.append(buf, n);
+    while ((n = read(outPipe[0], buf, sizeof buf)) > 0)
+        r.out.append(buf, n);
+    close(errPipe[0]);
+    close(outPipe[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string slurp(const std::string &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+bool exists(const std::string &path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+std::string tmp(const std::string &name)
+{
+    std::string p = std::string(ZIRKORA_TEST_TMP) + "/tool-" + std::to_string(getpid()) + "-" + name;
+    unlink(p.c_str());
+    return p;
+}
+

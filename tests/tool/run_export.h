@@ -1,0 +1,19 @@
+// Runs the command-line exporter as a separate process and looks at what it left.
+#pragma once
+#include <string>
+#include <vector>
+
+struct Result {
+    int status = -1;
+    std::string err, out;
+};
+
+// Runs the exporter with args; fileLimit > 0 caps the size of files it may write.
+// memLimit > 0 caps its address space. With quietLimit the file size limit makes
+// writes fail instead of sending the signal that ends a process by default.
+Result runExport(const std::vector<std::string> &args, long fileLimit = 0, const char *lcAll = nullptr,
+                 long memLimit = 0, bool quietLimit = true);
+std::string slurp(const std::string &path);
+bool exists(const std::string &path);
+// A fresh name in the test folder, nothing there under it.
+std::string tmp(const std::string &name);
