@@ -368,6 +368,8 @@ int ReleaseDC(HWND h, HDC dc)
     return 1;
 }
 
+static HWND g_lastActive; // the window active last, while a toolkit dialog is
+
 void activateTop(Wnd *top)
 {
     if (!top || top->dead || top->child)
@@ -376,6 +378,7 @@ void activateTop(Wnd *top)
         return;
     Wnd *old = wndOf(g_active);
     g_active = top->h;
+    g_lastActive = top->h;
     if (old && old != top)
         sendTo(old, WM_ACTIVATE, 0, (LPARAM)top->h);
     sendTo(top, WM_ACTIVATE, 1, (LPARAM)(old ? old->h : nullptr));
@@ -391,3 +394,11 @@ void deactivateTop(Wnd *top)
 }
 
 HWND GetActiveWindow() { return wndOf(g_active) ? g_active : nullptr; }
+
+HWND lastActiveWindow()
+{
+    if (HWND a = GetActiveWindow())
+        return a;
+    Wnd *w = wndOf(g_lastActive);
+    return w && !w->dead ? g_lastActive : nullptr;
+}

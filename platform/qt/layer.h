@@ -139,3 +139,6 @@ std::string windowText(Wnd *w);
 void setWindowTextRaw(Wnd *w, const char *text);
 bool inputAllowed(Wnd *w);
 void paintNow(Wnd *w);             // WM_PAINT when the window has something invalid
+// The active window, or while none of ours is (a toolkit dialog has just
+// closed), the one that was active last.
+HWND lastActiveWindow();

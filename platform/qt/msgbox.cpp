@@ -1,8 +1,10 @@
 // The message box: a modal box with the text, the caption and one OK button. Its
 // nested loop keeps the owner's paints and timers running.
 #include "platform/qt/dialog.h"
+#include "platform/qt/layer.h"
 #include "platform/qt/qwin.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -28,13 +30,16 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     box.setWindowModality(Qt::ApplicationModal);
 
     HWND focusBefore = GetFocus();
+    // A box without an owner still gives the keyboard back to the window that had
+    // it: without a window manager nothing else would.
+    HWND back = owner ? owner : lastActiveWindow();
     bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);
     enterModal();
     boxp->exec();
     leaveModal();
-    returnToOwner(owner, ownerWasEnabled, focusBefore);
+    returnToOwner(back, ownerWasEnabled, focusBefore);
     if (!boxp)
         return 0;
     delete boxp.data();

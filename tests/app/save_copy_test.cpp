@@ -192,7 +192,7 @@ struct Boxes {
     }
 };
 
-void saveAs(HWND hwnd) { command(hwnd, 40001); }
+void saveAs(HWND hwnd) { chooseWithKeys(hwnd, Qt::Key_F, Qt::Key_A); }
 
 TEST(SaveAs, FormatFollowsTheExtension)
 {
@@ -429,8 +429,7 @@ TEST(Copy, HoldsThePictureLastPainted)
         paintNow(hwnd);
         std::vector<uint32_t> old = rgb(backBuffer());
         type(ctl(hwnd, 3), "60");
-        key(hwnd, Qt::Key_E, Qt::AltModifier);
-        key(hwnd, Qt::Key_C);
+        chooseWithKeys(hwnd, Qt::Key_E, Qt::Key_C);
         EXPECT_EQ(cs.r0_d, 60);
         EXPECT_EQ(text(ctl(hwnd, 3)), "60");
         EXPECT_TRUE(clipboardPixels(&cw, &ch) == old);
