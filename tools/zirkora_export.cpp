@@ -1,6 +1,7 @@
 // zirkora-export: writes the figure for a parameter set as a DXF drawing or a BMP
 // picture, exactly as the desktop program's Save As writes it for the same state and
-// client-area size. For scripts and batch work; the desktop program takes no command line.
+// client-area size. For scripts and batch work; the desktop program takes no
+// parameters on its command line.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
