@@ -72,6 +72,9 @@ HWND SetFocus(HWND h)
     if (w) {
         if (Wnd *top = topLevelOf(w))
             top->lastFocus = h;
+        // The style frames a focused button only in a window whose focus the keyboard
+        // moved, which for Qt it never is here: every control with the focus shows it.
+        w->widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
         w->widget->setFocus(Qt::OtherFocusReason);
         sendTo(w, WM_SETFOCUS, (WPARAM)prevH, 0);
         releaseWnd(w);

@@ -1,8 +1,10 @@
 // The keyboard conventions of the Linux desktop on top of the program's own: F10
-// gives the keyboard to the menu bar as Alt does.
+// gives the keyboard to the menu bar as Alt does, and every toolbar control that has
+// the focus shows it in its picture.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -74,5 +76,29 @@ TEST(DesktopKeys, F10GivesTheMenuBarTheKeyboardAsAltDoes)
         settle();
         EXPECT_FALSE(first->isVisible());
         EXPECT_EQ(GetFocus(), ctl(hwnd, 3));
+    });
+}
+
+TEST(DesktopKeys, EveryToolbarControlShowsTheFocus)
+{
+    // The fields, the mode buttons and the check box, each reached by Tab from the
+    // control before it in the ring (a mode button once it is the mode), and compared
+    // with itself once the focus has moved on to another field.
+    struct Case { int id, from; };
+    const Case cases[] = {{3, 9}, {4, 3}, {5, 4}, {6, 5}, {7, 5}, {8, 5}, {9, 8}};
+    runZirkora([&](HWND hwnd) {
+        for (const Case &c : cases) {
+            if (c.id >= 6 && c.id <= 8)
+                SendMessageA(hwnd, WM_COMMAND, c.id, 0);
+            SetFocus(ctl(hwnd, c.from));
+            key(hwnd, Qt::Key_Tab);
+            settle();
+            ASSERT_EQ(GetFocus(), ctl(hwnd, c.id)) << c.id;
+            QWidget *w = widgetOf(ctl(hwnd, c.id));
+            const QImage focused = w->grab().toImage();
+            SetFocus(ctl(hwnd, c.id == 4 ? 5 : 4));
+            settle();
+            EXPECT_NE(focused, w->grab().toImage()) << c.id;
+        }
     });
 }
