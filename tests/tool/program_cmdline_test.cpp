@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -31,7 +33,9 @@ std::string slurp(const std::string &name)
 // The arguments are plain words: the shell splits them as written.
 Outcome run(const char *bin, const std::string &args)
 {
-    const std::string out = ZIRKORA_TEST_TMP "/cmdline.out", err = ZIRKORA_TEST_TMP "/cmdline.err";
+    // ctest runs the tests side by side: each process has files of its own.
+    const std::string base = ZIRKORA_TEST_TMP "/cmdline." + std::to_string(getpid());
+    const std::string out = base + ".out", err = base + ".err";
     // Without a display the toolkit must not find one by chance.
     std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen ") + bin + " " +
                       args + " </dev/null >" + out + " 2>" + err;
@@ -41,6 +45,8 @@ Outcome run(const char *bin, const std::string &args)
         r.status = WEXITSTATUS(w);
     r.out = slurp(out);
     r.err = slurp(err);
+    std::remove(out.c_str());
+    std::remove(err.c_str());
     return r;
 }
 
