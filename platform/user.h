@@ -137,6 +137,7 @@ typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define VK_DOWN 0x28
 #define VK_DELETE 0x2E
 #define VK_F4 0x73
+#define VK_F10 0x79
 
 // Menus
 #define MF_ENABLED 0x0000
@@ -318,6 +319,9 @@ typedef OPENFILENAMEA OPENFILENAME;
 // Returns winMain's result.
 typedef int (*WINMAINPROC)(HINSTANCE, HINSTANCE, LPSTR, int);
 int RunWinMain(int argc, char **argv, const ResTable *resources, WINMAINPROC winMain);
+// How many arguments from argv[i] on are one option of the toolkit's own, which
+// RunWinMain hands to it (-platform NAME, -style=NAME, ...); 0 when argv[i] is none.
+int toolkitArgs(int argc, char **argv, int i);
 // For tests that drive the layer inside their own Qt application: registers the
 // module without calling any entry.
 HINSTANCE RegisterModule(const ResTable *resources);

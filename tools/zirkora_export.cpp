@@ -3,7 +3,7 @@
 // client-area size, or as an SVG drawing or a CSV table of the same points; offsets
 // the envelopes by a clearance, picks n for a tolerance and prints the figures of
 // the design. For scripts, laser cutters and CNC work; the desktop program takes no
-// command line.
+// parameters on its command line.
 #include <signal.h>
 #include <unistd.h>
 

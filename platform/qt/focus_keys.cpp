@@ -14,6 +14,7 @@ HWND g_active = nullptr;
 KeyCtx *g_keyCtx = nullptr;
 bool g_mouseFocus = false;
 static const QEvent *g_delivering = nullptr;   // a key handed on to its Qt widget
+static const QEvent *g_barAlt = nullptr;       // the Alt that F10 stands for
 
 static bool isInside(Wnd *w, Wnd *root)
 {
@@ -71,6 +72,9 @@ HWND SetFocus(HWND h)
     if (w) {
         if (Wnd *top = topLevelOf(w))
             top->lastFocus = h;
+        // The style frames a focused button only in a window whose focus the keyboard
+        // moved, which for Qt it never is here: every control with the focus shows it.
+        w->widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
         w->widget->setFocus(Qt::OtherFocusReason);
         sendTo(w, WM_SETFOCUS, (WPARAM)prevH, 0);
         releaseWnd(w);
@@ -182,7 +186,9 @@ static bool keyPress(QObject *o, QKeyEvent *ke)
     QPointer<QObject> alive(o);
     holdWnd(t);
     LPARAM lp = 1 | (alt ? (1 << 29) : 0) | (ke->isAutoRepeat() ? (1 << 30) : 0);
-    sendTo(t, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, lp);
+    // F10 alone is a system key, as Alt combinations are: it opens the menu bar.
+    bool sys = alt || (vk == VK_F10 && !(mods & (Qt::ShiftModifier | Qt::ControlModifier)));
+    sendTo(t, sys ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, lp);
     QString text = ke->text();
     if (ke->key() == Qt::Key_Backtab)
         text = QStringLiteral("\t");
@@ -276,6 +282,8 @@ public:
         case QEvent::KeyPress:
             if (e == g_delivering)
                 return false;
+            if (e == g_barAlt)
+                return true;
             {
                 QtEntry guard;
                 return keyPress(o, static_cast<QKeyEvent *>(e));
@@ -319,6 +327,21 @@ public:
         }
     }
 };
+
+void menuBarKeyboard(Wnd *top)
+{
+    // Qt gives the bar the keyboard only for Alt pressed and released alone; F10 does
+    // the same on this desktop. The bar hears an Alt that no window procedure sees
+    // (Qt offers a press to the bar before any event filter).
+    if (!top || !top->frame || !top->menuBar)
+        return;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    g_barAlt = &press;
+    QCoreApplication::sendEvent(top->frame, &press);
+    g_barAlt = nullptr;
+    QCoreApplication::sendEvent(top->frame, &release);
+}
 
 void installLayerFilter()
 {

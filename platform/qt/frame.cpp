@@ -108,8 +108,11 @@ protected:
             break;
         case QEvent::WindowDeactivate:
             // Another window (ours or the toolkit's) took over: the focus leaves this one.
+            // A menu opened from the keyboard is no other window: the focus stays.
             if (w && g_active == h) {
                 QWidget *now = QApplication::activeWindow();
+                if (now && now->windowType() == Qt::Popup)
+                    break;
                 if (!now || !hwndOfWidget(now) || hwndOfWidget(now) != h)
                     deactivateTop(w);
             }

@@ -128,6 +128,7 @@ extern bool g_mouseFocus;
 
 // Menus and timers die with their window.
 void attachMenu(Wnd *w, HMENU menu);
+void menuBarKeyboard(Wnd *top);                  // the menu bar takes the keyboard, as after Alt
 void destroyMenu(HMENU menu);
 void killAllTimers(Wnd *w);
 bool isTimerProc(HWND hwnd, UINT_PTR id, TIMERPROC proc);   // proc runs a live timer of hwnd

@@ -161,6 +161,10 @@ LRESULT DefWindowProcA(HWND h, UINT msg, WPARAM wp, LPARAM lp)
             sendTo(topLevelOf(w), WM_SYSCOMMAND, SC_CLOSE, 0);
             return 0;
         }
+        if (wp == VK_F10 && !(lp & (1 << 29))) {
+            menuBarKeyboard(topLevelOf(w));
+            return 0;
+        }
         if (g_keyCtx && g_keyCtx->target == h)
             g_keyCtx->downReached = true;
         return 0;
