@@ -1,10 +1,13 @@
-// What a folder holds: the tests of file writing check that nothing is left beside
-// the file they wrote.
+// What a folder and its files hold, for the tests of file writing: a file's bytes,
+// whether a name is there, and that nothing is left beside the file written.
 #pragma once
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,4 +23,19 @@ inline std::vector<std::string> namesIn(const std::string &dir)
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+inline std::string slurp(const std::string &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// A name is there, also as a link to nothing.
+inline bool exists(const std::string &path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
 }

@@ -64,20 +64,6 @@ Result runExport(const std::vector<std::string> &args, long fileLimit, const cha
     return r;
 }
 
-std::string slurp(const std::string &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-bool exists(const std::string &path)
-{
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
-
 std::string tmp(const std::string &name)
 {
     std::string p = std::string(ZIRKORA_TEST_TMP) + "/tool-" + std::to_string(getpid()) + "-" + name;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "support/folder.h"
+
 struct Result {
     int status = -1;
     std::string err, out;
@@ -13,7 +15,5 @@ struct Result {
 // writes fail instead of sending the signal that ends a process by default.
 Result runExport(const std::vector<std::string> &args, long fileLimit = 0, const char *lcAll = nullptr,
                  long memLimit = 0, bool quietLimit = true);
-std::string slurp(const std::string &path);
-bool exists(const std::string &path);
 // A fresh name in the test folder, nothing there under it.
 std::string tmp(const std::string &name);
