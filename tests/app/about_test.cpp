@@ -10,6 +10,7 @@
 #include "engine/curve_state.h"
 #include "platform/qt/qwin.h"
 #include "tests/app/dialogs.h"
+#include "tests/app/figure.h"
 #include "tests/app/harness.h"
 
 static bool sameState(const CurveState &a, const CurveState &b)
@@ -53,7 +54,7 @@ TEST(About, OkGivesOneTheCloseBoxTwoAndNothingChanges)
                     paintNow(hwnd);
                     settle(250);
                     EXPECT_NE(cs.t0, t0) << what;
-                    EXPECT_EQ(backBuffer(), expectedPicture(hwnd)) << what;
+                    EXPECT_TRUE(showsFigure(hwnd)) << what;
                 }
                 if (c.how == ClickOk)
                     clickButton(item(dlg, 1));

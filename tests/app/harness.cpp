@@ -14,9 +14,7 @@
 #include <QWidget>
 #include <cstring>
 
-#include "display/scene.h"
 #include "engine/curve_state.h"
-#include "tests/app/figure.h"
 #include "platform/gdi_host.h"
 #include "platform/qt/layer.h"
 #include "platform/qt/qwin.h"
@@ -253,33 +251,3 @@ std::vector<uint32_t> backBuffer(int *w, int *h)
     return out;
 }
 
-std::vector<uint32_t> expectedPicture(HWND hwnd)
-{
-    RECT rc = {0, 0, 0, 0};
-    GetClientRect(hwnd, &rc);
-    // The composition advances a running animation; the reference must not. The
-    // working radii come from the fit rule, not from the program's last fit, so a
-    // scale left stale by a missed fit shows as a difference.
-    CurveState saved = cs;
-    cs.anitest = false;
-    fittedRadii(userFigure(hwnd), rc.bottom, &cs.r0, &cs.e);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bmp = CreateCompatibleBitmap(nullptr, rc.right, rc.bottom > 20 ? rc.bottom - 20 : 0);
-    HGDIOBJ old = SelectObject(dc, bmp);
-    HPEN p1 = CreatePen(PS_SOLID, 0, RGB(0, 0, 255)), p2 = CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
-    composeScene(dc, p1, p2, rc.right, rc.bottom);
-    SelectObject(dc, GetStockObject(BLACK_PEN));
-    SelectObject(dc, old);
-    int W = 0, H = 0, stride = 0;
-    uint32_t *px = rasterPixels(bmp, &W, &H, &stride);
-    std::vector<uint32_t> out;
-    if (px)
-        for (int y = 0; y < H; y++)
-            out.insert(out.end(), px + (size_t)y * stride, px + (size_t)y * stride + W);
-    DeleteObject(p1);
-    DeleteObject(p2);
-    DeleteDC(dc);
-    DeleteObject(bmp);
-    cs = saved;
-    return out;
-}

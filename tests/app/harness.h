@@ -37,9 +37,5 @@ std::vector<WPARAM> received(UINT msg);
 // period in milliseconds.
 std::vector<std::pair<UINT_PTR, int>> runningTimers(HWND hwnd);
 void paintNow(HWND hwnd);                          // let pending paints run
-// The painter's own composition of the user's figure at the fitted scale for the
-// current client size. It shares the painter's code, so a fault of the painter
-// passes it: showsFigure (figure.h) is the check independent of that code.
-std::vector<uint32_t> expectedPicture(HWND hwnd);
 std::vector<uint32_t> backBuffer(int *w = nullptr, int *h = nullptr);
 void settle(int ms = 30);

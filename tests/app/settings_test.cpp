@@ -13,6 +13,7 @@
 #include "engine/curve_state.h"
 #include "platform/qt/qwin.h"
 #include "tests/app/dialogs.h"
+#include "tests/app/figure.h"
 #include "tests/app/harness.h"
 
 // The keys go where the focus is.
@@ -102,7 +103,7 @@ TEST(Settings, EnterInAFieldCommitsAndKeepsTheDialog)
                 EXPECT_EQ(text(f), c.shown) << c.typed;
                 EXPECT_EQ(text(ctl(hwnd, c.toolbar)), c.toolbarShows) << c.typed;
                 paintNow(hwnd);
-                EXPECT_EQ(backBuffer(), expectedPicture(hwnd)) << c.typed;
+                EXPECT_TRUE(showsFigure(hwnd)) << c.typed;
                 press(Qt::Key_Escape);
             });
         }
@@ -201,7 +202,7 @@ TEST(Settings, ScrollBarsKeepTheirValueInRange)
                 if (c.bar == 40010) {
                     EXPECT_EQ(cs.n1, 3 * c.want) << what;
                     paintNow(hwnd);
-                    EXPECT_EQ(backBuffer(), expectedPicture(hwnd)) << what;
+                    EXPECT_TRUE(showsFigure(hwnd)) << what;
                 } else {
                     EXPECT_EQ(cs.n4, 30) << what;
                 }
@@ -270,7 +271,7 @@ TEST(Settings, AngleButtons)
                 } else {
                     paintNow(hwnd);
                     EXPECT_EQ(cs.t0, c.want) << what;
-                    EXPECT_EQ(backBuffer(), expectedPicture(hwnd)) << what;
+                    EXPECT_TRUE(showsFigure(hwnd)) << what;
                 }
                 press(Qt::Key_Escape);
             });
@@ -405,7 +406,7 @@ TEST(Settings, AutoResizeBoxAndTheMenuAgree)
             EXPECT_EQ(cs.r0, 90);
             EXPECT_EQ(cs.e, 20);
             paintNow(hwnd);
-            EXPECT_EQ(backBuffer(), expectedPicture(hwnd));
+            EXPECT_TRUE(showsFigure(hwnd));
             click(item(dlg, 40022));
             EXPECT_EQ(menuState(hwnd, 40005), (UINT)MFS_CHECKED);
             // 20 <= 90 / 3: 2 R + 2 e + 2 R / 3 fills the height less 40.
@@ -413,7 +414,7 @@ TEST(Settings, AutoResizeBoxAndTheMenuAgree)
             EXPECT_DOUBLE_EQ(cs.r0, r0);
             EXPECT_DOUBLE_EQ(cs.e, r0 / 4.5);
             paintNow(hwnd);
-            EXPECT_EQ(backBuffer(), expectedPicture(hwnd));
+            EXPECT_TRUE(showsFigure(hwnd));
             press(Qt::Key_Escape);
         });
         command(hwnd, 40005);
@@ -454,7 +455,7 @@ TEST(Settings, EveryWayOfClosingKeepsTheChanges)
             EXPECT_TRUE(checked(ctl(hwnd, 7))) << how;
             EXPECT_TRUE(IsWindowEnabled(hwnd)) << how;
             paintNow(hwnd);
-            EXPECT_EQ(backBuffer(), expectedPicture(hwnd)) << how;
+            EXPECT_TRUE(showsFigure(hwnd)) << how;
         }
     });
 }
