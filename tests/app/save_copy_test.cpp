@@ -48,7 +48,8 @@ std::string freshDir(const std::string &name)
 // What the exporter writes for the program's default figure in mode "in".
 std::string exporterDxf(const std::string &args)
 {
-    std::string out = std::string(ZIRKORA_TEST_TMP) + "/save_expected.dxf";
+    // Tests run side by side: each process has a name of its own.
+    std::string out = std::string(ZIRKORA_TEST_TMP) + "/save_expected_" + std::to_string(getpid()) + ".dxf";
     std::string cmd = std::string(ZIRKORA_EXPORT_BIN) + " " + args + " -o " + out;
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::string s = slurp(out);
