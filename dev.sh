@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test Zirkora on Debian. Installs what is missing.
-#   ./dev.sh run             build and start the program
-#   ./dev.sh test            build and run all tests
-#   ./dev.sh test-sanitize   the same under AddressSanitizer and UndefinedBehaviorSanitizer
-#   ./dev.sh bench           build and run the benchmarks
-#   ./dev.sh package         build the Debian package and check it, and an install
 set -euo pipefail
 cd "$(dirname "$0")"
+
+usage() {
+    cat <<'END'
+usage: ./dev.sh COMMAND
+Sets up, builds, runs and tests Zirkora on Debian; installs the packages that are missing.
+  run             build the two programs only and start Zirkora
+  test            build everything and run all tests
+  test-sanitize   the same under AddressSanitizer and UndefinedBehaviorSanitizer
+  bench           build and run the benchmarks
+  package         build the Debian package and check it, and an install
+END
+}
 
 packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev qt6-translations-l10n
           fonts-ipafont-gothic locales xvfb xauth
@@ -39,10 +46,14 @@ test_locale() {
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
-build() { # build-folder [cmake options...]
+configure() { # build-folder [cmake options...]
     local dir=$1; shift
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir" -j "$jobs"
+}
+
+build() { # build-folder [cmake options...]
+    configure "$@"
+    cmake --build "$1" -j "$jobs"
 }
 
 run_tests() { # build-folder
@@ -52,7 +63,9 @@ run_tests() { # build-folder
 case "${1:-}" in
 run)
     deps
-    build build
+    # Only the programs and what they link: the tests and benchmarks wait for `test`.
+    configure build
+    cmake --build build -j "$jobs" --target zirkora zirkora-export
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         echo "No display found: starting Zirkora on a virtual X server (xvfb-run)."
         exec xvfb-run -a build/zirkora
@@ -94,8 +107,12 @@ package)
     build build
     ./desktop/check-package build
     ;;
+help | -h | --help)
+    usage
+    ;;
 *)
-    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
+    [ -z "${1:-}" ] || echo "dev.sh: unknown command: $1" >&2
+    usage >&2
     exit 2
     ;;
 esac

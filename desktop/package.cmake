@@ -13,7 +13,11 @@ as an animation: the profiles of rotary engines, pumps and gears. It exports
 the figure as a DXF drawing for CNC and laser cutting, as a BMP picture or to
 the clipboard. Its texts are Japanese.
 
-zirkora-export writes the same files from the command line.")
+zirkora-export writes the same DXF and BMP files from the command line, and
+beyond them an SVG drawing at its true size, a CSV table of the points,
+rotors and housings with a running clearance, finer resolutions chosen for a
+tolerance, and the figures of the design (area, length, bounding box, the
+smallest gap, the deviation from the true curves) as JSON.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY zirkora)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
