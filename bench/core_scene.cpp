@@ -70,8 +70,8 @@ void BM_Floor(benchmark::State &state)
         RECT rc = {0, 0, W, H - 20};
         FillRect(b.dc, &rc, (HBRUSH)GetStockObject(LTGRAY_BRUSH));
         prerote();
-        envelopePasses(nullptr, false);
-        zirk01(nullptr, false);
+        envelopePasses(nullptr, nullptr);
+        zirk01(nullptr, nullptr);
         benchmark::DoNotOptimize(cs.x);
         benchmark::ClobberMemory();
     }

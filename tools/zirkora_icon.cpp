@@ -57,7 +57,7 @@ static std::vector<uint32_t> drawnIcon(int S)
             SelectObject(dc, black);
             Ellipse(dc, toPixel(cs.x01 - b), toPixel(cs.y01 - b), toPixel(cs.x01 + b), toPixel(cs.y01 + b));
             SelectObject(dc, blue);
-            zirk01(dc, false);
+            zirk01(dc, nullptr);
         }
 
     int bw = 0, bh = 0, stride = 0;

@@ -84,14 +84,14 @@ std::vector<std::vector<Vertex>> polylines(const std::string &text)
 std::vector<Vertex> baseCurve()
 {
     prerote();
-    auto p = polylines(captured([] { zirk01(nullptr, true); }));
+    auto p = polylines(captured([] { zirk01(nullptr, &dxfSink); }));
     return p.empty() ? std::vector<Vertex>{} : p[0];
 }
 
 std::vector<Vertex> envelope()
 {
     prerote();
-    auto p = polylines(captured([] { zirk02(nullptr, true); }));
+    auto p = polylines(captured([] { zirk02(nullptr, &dxfSink); }));
     return p.empty() ? std::vector<Vertex>{} : p[0];
 }
 
@@ -138,7 +138,7 @@ TEST(TraceToFile, EnvelopePassesPerModeRestoreTheSide)
     for (const auto &c : cases) {
         defaults(3, c.ck1, c.n0);
         prerote();
-        auto p = polylines(captured([] { envelopePasses(nullptr, true); }));
+        auto p = polylines(captured([] { envelopePasses(nullptr, &dxfSink); }));
         ASSERT_EQ(p.size(), c.polylines) << c.mode;
         for (const auto &pl : p)
             EXPECT_EQ(pl.size(), 90u) << c.mode;
@@ -151,7 +151,7 @@ TEST(TraceToFile, AllDrawsTheOuterEnvelopeFirst)
 {
     defaults(3, 1, 2);
     prerote();
-    auto p = polylines(captured([] { envelopePasses(nullptr, true); }));
+    auto p = polylines(captured([] { envelopePasses(nullptr, &dxfSink); }));
     ASSERT_EQ(p.size(), 2u);
     // Segment 0 bulges outward on the outer side (r0 + 2e at its middle) and inward
     // on the inner side (r0 - 2e).
@@ -164,6 +164,63 @@ TEST(TraceToFile, AllDrawsTheOuterEnvelopeFirst)
     auto out = envelope();
     for (size_t i = 0; i < out.size(); i++)
         EXPECT_EQ(p[0][i].xs + p[0][i].ys, out[i].xs + out[i].ys) << i;
+}
+
+// The calls a whole-figure trace makes, written down in the sink's own context as
+// they come: "c" a circle, "o" an envelope polyline and "b" the base curve with
+// their vertex counts; "?" a vertex of the wrong colour.
+struct Record {
+    std::string calls;
+    int vertices = 0;
+    bool colour = false;
+};
+
+void recOpen(void *ctx, bool colour)
+{
+    Record *r = (Record *)ctx;
+    r->calls += colour ? "b" : "o";
+    r->vertices = 0;
+    r->colour = colour;
+}
+
+void recVertex(void *ctx, double, double, bool colour)
+{
+    Record *r = (Record *)ctx;
+    r->vertices++;
+    if (colour != r->colour)
+        r->calls += "?";
+}
+
+void recClose(void *ctx)
+{
+    Record *r = (Record *)ctx;
+    r->calls += std::to_string(r->vertices) + " ";
+}
+
+void recCircle(void *ctx, double, double, double) { ((Record *)ctx)->calls += "c "; }
+
+TEST(TraceToFile, WholeFigureReachesTheSinkInFileOrder)
+{
+    const struct {
+        double z, e;
+        int n, ck1, n0;
+        const char *calls;
+    } cases[] = {
+        {3, 20, 30, 0, 1, "c c o90 b90 "},
+        {3, 20, 30, 1, 1, "c c o90 b90 "},
+        {3, 20, 30, 1, 2, "c c o90 o90 b90 "},
+        {-5, 20, 7, 1, 2, "c c o35 o35 b35 "},
+        {3, 41, 30, 1, 2, "b90 "}, // 3 * 41 > 120: no envelope, no circles
+    };
+    for (const auto &c : cases) {
+        defaults(c.z, c.ck1, c.n0);
+        cs.n4 = c.n, cs.n1 = std::abs((int)c.z) * c.n;
+        cs.r0_d = 120, cs.e_d = c.e;
+        Record r;
+        traceFigure({&r, recOpen, recVertex, recClose, recCircle});
+        EXPECT_EQ(r.calls, c.calls) << "z " << c.z << " e " << c.e << " mode " << c.ck1 << c.n0;
+        EXPECT_EQ(cs.ck1, c.ck1);
+    }
 }
 
 // b relative to its centre cb equals a relative to ca turned by deg degrees.
@@ -289,9 +346,9 @@ TEST(TraceToScreen, FirstPointsLandOnTheTruncatedPixels)
         // Drawing on the screen must not touch the output file.
         std::string file = captured([&] {
             if (c.base)
-                zirk01(r.dc, false);
+                zirk01(r.dc, nullptr);
             else
-                zirk02(r.dc, false);
+                zirk02(r.dc, nullptr);
         });
         EXPECT_EQ(file, "") << c.what;
         for (const auto &p : c.pts)
@@ -307,7 +364,7 @@ TEST(TraceToScreen, BaseCurveClosesOnItsFirstPoint)
     cs.y01 = 150;
     Raster r;
     prerote();
-    zirk01(r.dc, false);
+    zirk01(r.dc, nullptr);
     // The curve lies between radii 100 and 140 about (200, 150): the centre and the
     // corners stay dark.
     EXPECT_FALSE(r.lit(200, 150));
@@ -327,7 +384,7 @@ TEST(TraceToScreen, FractionBelowZeroTruncatesToColumnZero)
     cs.y01 = 0;
     Raster r;
     prerote();
-    zirk01(r.dc, false);
+    zirk01(r.dc, nullptr);
     EXPECT_TRUE(r.lit(0, 0));
 }
 
