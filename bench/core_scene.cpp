@@ -17,14 +17,9 @@ const int W = 1920, H = 1080;
 void largestFigure()
 {
     cs = CurveState{};
-    cs.z = 100;
-    cs.n4 = 100;
-    cs.n1 = stepCount(cs.z, cs.n4);
-    cs.r0 = cs.r0_d = 400;
-    cs.e = cs.e_d = 4; // |z| * e / r0 = 1: the envelope exists
-    cs.ck1 = 1;        // mode "all": outer and inner pass
-    cs.n0 = 2;
-    cs.t0 = 30;
+    setFigure(400, 4, 100, 100, modeAll, 30); // |z| * e / R = 1: the envelope exists
+    cs.r0 = cs.r0_d;
+    cs.e = cs.e_d;
     cs.t2 = 1;
 }
 

@@ -49,11 +49,7 @@ static void vertex(void *ctx, double x, double y, bool)
 static void close(void *) {}
 static void circle(void *, double, double, double) {}
 
-static void setSteps(int n)
-{
-    cs.n4 = n;
-    cs.n1 = stepCount(cs.z, n);
-}
+static void setSteps(int n) { setFigure(cs.r0_d, cs.e_d, cs.z, n, currentMode(), cs.t0); }
 
 double deviation(const Figure &f)
 {

@@ -38,13 +38,9 @@ static std::vector<uint32_t> drawnIcon(int S)
 
     const int w = S / 32 > 1 ? S / 32 : 1;
     const double k = (S / 2.0 - w) / (r00 + e00);
-    cs.z = z00;
-    cs.n4 = n00;
-    cs.n1 = stepCount(cs.z, cs.n4);
+    setFigure(r00, e00, z00, n00, modeIn, 0);
     cs.r0 = r00 * k;
     cs.e = e00 * k;
-    cs.ck1 = 0;
-    cs.t0 = 0;
     const double b = (cs.r0 - cs.e) / 2; // the moving guide circle's radius, centred as in the 32
     SelectObject(dc, GetStockObject(NULL_BRUSH));
     for (int dx = 0; dx < w; dx++)

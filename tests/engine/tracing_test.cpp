@@ -21,17 +21,12 @@
 
 namespace {
 
-void defaults(double z = 3, int ck1 = 0, int n0 = 1, int t0 = 0)
+void defaults(double z = 3, Mode m = modeIn, int t0 = 0)
 {
     cs = CurveState{};
+    setFigure(120, 20, z, 30, m, t0);
     cs.r0 = 120;
     cs.e = 20;
-    cs.z = z;
-    cs.n4 = 30;
-    cs.n1 = stepCount(z, 30);
-    cs.ck1 = ck1;
-    cs.n0 = n0;
-    cs.t0 = t0;
 }
 
 // What the tracers wrote to the output while body ran.
@@ -119,37 +114,37 @@ TEST(TraceToFile, InnerEnvelopeHasZSegmentsOfNSteps)
 
 TEST(TraceToFile, NegativeZGivesTheSameCounts)
 {
-    for (int ck1 : {0, 1}) {
-        defaults(-3, ck1);
+    for (Mode m : {modeIn, modeOut}) {
+        defaults(-3, m);
         EXPECT_EQ(baseCurve().size(), 90u);
         EXPECT_EQ(envelope().size(), 90u);
     }
 }
 
 struct PassCase {
-    const char *mode;
+    Mode mode;
     int ck1, n0;
     size_t polylines;
 };
 
 TEST(TraceToFile, EnvelopePassesPerModeRestoreTheSide)
 {
-    const PassCase cases[] = {{"in", 0, 1, 1}, {"out", 1, 1, 1}, {"all", 1, 2, 2}};
+    const PassCase cases[] = {{modeIn, 0, 1, 1}, {modeOut, 1, 1, 1}, {modeAll, 1, 2, 2}};
     for (const auto &c : cases) {
-        defaults(3, c.ck1, c.n0);
+        defaults(3, c.mode);
         prerote();
         auto p = polylines(captured([] { envelopePasses(nullptr, &dxfSink); }));
-        ASSERT_EQ(p.size(), c.polylines) << c.mode;
+        ASSERT_EQ(p.size(), c.polylines) << modeName(c.mode);
         for (const auto &pl : p)
-            EXPECT_EQ(pl.size(), 90u) << c.mode;
-        EXPECT_EQ(cs.ck1, c.ck1) << c.mode;
-        EXPECT_EQ(cs.n0, c.n0) << c.mode;
+            EXPECT_EQ(pl.size(), 90u) << modeName(c.mode);
+        EXPECT_EQ(cs.ck1, c.ck1) << modeName(c.mode);
+        EXPECT_EQ(cs.n0, c.n0) << modeName(c.mode);
     }
 }
 
 TEST(TraceToFile, AllDrawsTheOuterEnvelopeFirst)
 {
-    defaults(3, 1, 2);
+    defaults(3, modeAll);
     prerote();
     auto p = polylines(captured([] { envelopePasses(nullptr, &dxfSink); }));
     ASSERT_EQ(p.size(), 2u);
@@ -160,7 +155,7 @@ TEST(TraceToFile, AllDrawsTheOuterEnvelopeFirst)
     EXPECT_NEAR(inner, 80, 1e-5);
     // Both envelopes stay where they are in mode "all": the same as mode "out" and
     // an unturned inner pass.
-    defaults(3, 1, 1);
+    defaults(3, modeOut);
     auto out = envelope();
     for (size_t i = 0; i < out.size(); i++)
         EXPECT_EQ(p[0][i].xs + p[0][i].ys, out[i].xs + out[i].ys) << i;
@@ -203,23 +198,23 @@ TEST(TraceToFile, WholeFigureReachesTheSinkInFileOrder)
 {
     const struct {
         double z, e;
-        int n, ck1, n0;
+        int n;
+        Mode mode;
         const char *calls;
     } cases[] = {
-        {3, 20, 30, 0, 1, "c c o90 b90 "},
-        {3, 20, 30, 1, 1, "c c o90 b90 "},
-        {3, 20, 30, 1, 2, "c c o90 o90 b90 "},
-        {-5, 20, 7, 1, 2, "c c o35 o35 b35 "},
-        {3, 41, 30, 1, 2, "b90 "}, // 3 * 41 > 120: no envelope, no circles
+        {3, 20, 30, modeIn, "c c o90 b90 "},
+        {3, 20, 30, modeOut, "c c o90 b90 "},
+        {3, 20, 30, modeAll, "c c o90 o90 b90 "},
+        {-5, 20, 7, modeAll, "c c o35 o35 b35 "},
+        {3, 41, 30, modeAll, "b90 "}, // 3 * 41 > 120: no envelope, no circles
     };
     for (const auto &c : cases) {
-        defaults(c.z, c.ck1, c.n0);
-        cs.n4 = c.n, cs.n1 = std::abs((int)c.z) * c.n;
-        cs.r0_d = 120, cs.e_d = c.e;
+        cs = CurveState{};
+        setFigure(120, c.e, c.z, c.n, c.mode, 0);
         Record r;
         traceFigure({&r, recOpen, recVertex, recClose, recCircle});
-        EXPECT_EQ(r.calls, c.calls) << "z " << c.z << " e " << c.e << " mode " << c.ck1 << c.n0;
-        EXPECT_EQ(cs.ck1, c.ck1);
+        EXPECT_EQ(r.calls, c.calls) << "z " << c.z << " e " << c.e << " mode " << modeName(c.mode);
+        EXPECT_EQ(currentMode(), c.mode);
     }
 }
 
@@ -238,17 +233,17 @@ void expectTurned(const std::vector<Vertex> &a, double cax, double cay, const st
 
 TEST(TraceToFile, ModeInTurnsTheEnvelopeAboutThePivot)
 {
-    defaults(3, 0, 1, 0);
+    defaults(3, modeIn, 0);
     auto still = envelope();
-    defaults(3, 0, 1, 30);
+    defaults(3, modeIn, 30);
     auto turned = envelope();
     EXPECT_NEAR(cs.xp, -17.321, 1e-3);
     EXPECT_NEAR(cs.yp, 10.000, 1e-3);
     expectTurned(still, -20, 0, turned, cs.xp, cs.yp, -10);
     // The base curve stays in mode "in".
-    defaults(3, 0, 1, 0);
+    defaults(3, modeIn, 0);
     auto b0 = baseCurve();
-    defaults(3, 0, 1, 30);
+    defaults(3, modeIn, 30);
     auto b30 = baseCurve();
     for (size_t i = 0; i < b0.size(); i++)
         EXPECT_EQ(b0[i].xs + b0[i].ys, b30[i].xs + b30[i].ys) << i;
@@ -256,26 +251,26 @@ TEST(TraceToFile, ModeInTurnsTheEnvelopeAboutThePivot)
 
 TEST(TraceToFile, ZMinusOneTurnsTheEnvelopeTheOtherWay)
 {
-    defaults(-1, 0, 1, 0);
+    defaults(-1, modeIn, 0);
     auto still = envelope();
-    defaults(-1, 0, 1, 40);
+    defaults(-1, modeIn, 40);
     auto turned = envelope();
     expectTurned(still, -20, 0, turned, cs.xp, cs.yp, 40);
 }
 
 TEST(TraceToFile, ModeOutTurnsTheBaseCurveAboutThePivot)
 {
-    defaults(3, 1, 1, 0);
+    defaults(3, modeOut, 0);
     auto still = baseCurve();
-    defaults(3, 1, 1, 30);
+    defaults(3, modeOut, 30);
     auto turned = baseCurve();
     EXPECT_NEAR(cs.xp, 17.321, 1e-3);
     EXPECT_NEAR(cs.yp, -10.000, 1e-3);
     expectTurned(still, 20, 0, turned, cs.xp, cs.yp, 15);
     // The outer envelope stays.
-    defaults(3, 1, 1, 0);
+    defaults(3, modeOut, 0);
     auto e0 = envelope();
-    defaults(3, 1, 1, 30);
+    defaults(3, modeOut, 30);
     auto e30 = envelope();
     for (size_t i = 0; i < e0.size(); i++)
         EXPECT_EQ(e0[i].xs + e0[i].ys, e30[i].xs + e30[i].ys) << i;
@@ -284,7 +279,7 @@ TEST(TraceToFile, ModeOutTurnsTheBaseCurveAboutThePivot)
 TEST(TraceToFile, ModeOutWithZOneOnlyShiftsTheBaseCurve)
 {
     for (int t0 : {0, 90, -170}) {
-        defaults(1, 1, 1, t0);
+        defaults(1, modeOut, t0);
         auto v = baseCurve();
         ASSERT_EQ(v.size(), 30u);
         EXPECT_EQ(v[29].xs, "160.000000") << t0;
@@ -323,7 +318,8 @@ struct Raster {
 
 struct ScreenCase {
     const char *what;
-    int ck1, t0, x01, y01;
+    Mode mode;
+    int t0, x01, y01;
     bool base;
     int pts[3][2];
 };
@@ -331,14 +327,14 @@ struct ScreenCase {
 TEST(TraceToScreen, FirstPointsLandOnTheTruncatedPixels)
 {
     const ScreenCase cases[] = {
-        {"base curve, mode in", 0, 0, 200, 150, true, {{340, 150}, {339, 137}, {337, 125}}},
-        {"inner envelope, mode in", 0, 0, 200, 150, false, {{240, 46}, {232, 46}, {226, 46}}},
+        {"base curve, mode in", modeIn, 0, 200, 150, true, {{340, 150}, {339, 137}, {337, 125}}},
+        {"inner envelope, mode in", modeIn, 0, 200, 150, false, {{240, 46}, {232, 46}, {226, 46}}},
         // (152.550, -26.235) on a screen centred at (0, 0) before truncation: the
         // curve turned by 15 degrees about the pivot. Moved down by 150 to be seen.
-        {"base curve, mode out, t0 30", 1, 30, 0, 150, true, {{152, 123}, {152, 123}, {152, 123}}},
+        {"base curve, mode out, t0 30", modeOut, 30, 0, 150, true, {{152, 123}, {152, 123}, {152, 123}}},
     };
     for (const auto &c : cases) {
-        defaults(3, c.ck1, 1, c.t0);
+        defaults(3, c.mode, c.t0);
         cs.x01 = c.x01;
         cs.y01 = c.y01;
         Raster r;
