@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "display/backbuffer.h"
 #include "display/scaling.h"
 #include "display/scene.h"
 #include "engine/curve_state.h"
@@ -24,29 +25,18 @@ void setState(double r0, double e, double z, int n4, Mode m)
     cs.anitest = false;
 }
 
-// The main window's drawing objects: a memory context with a W x (H - 20) bitmap
-// and the blue and the black pen.
+// The main window's back buffer for a W x H client, as the window makes it.
 struct Buffer {
-    HDC dc;
+    BackBuffer b = {};
     HBITMAP bmp;
-    HPEN blue, black;
     int W, H;
     Buffer(int w, int h) : W(w), H(h)
     {
-        blue = CreatePen(PS_SOLID, 0, RGB(0, 0, 255));
-        black = CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
-        bmp = CreateCompatibleBitmap(nullptr, w, h - 20);
-        dc = CreateCompatibleDC(nullptr);
-        SelectObject(dc, bmp);
+        EXPECT_TRUE(makeBackBuffer(0, w, h, &b));
+        bmp = b.hBitmap;
     }
-    ~Buffer()
-    {
-        DeleteObject(blue);
-        DeleteObject(black);
-        DeleteDC(dc);
-        DeleteObject(bmp);
-    }
-    void compose() { composeScene(dc, blue, black, W, H); }
+    ~Buffer() { freeBackBuffer(&b); }
+    void compose() { composeScene(b.hBuffer, b.hpen1, b.hpen2, W, H); }
     uint32_t at(int x, int y) const
     {
         int w, h, stride;
@@ -182,15 +172,16 @@ TEST(Scene, TinyAndEmptyBuffersAreSafe)
     const int sizes[][2] = {{0, 20}, {1, 21}, {5, 10}, {300, 20}, {2, 300}};
     for (auto &sz : sizes) {
         setState(120, 20, 3, 30, modeAll);
-        HPEN blue = CreatePen(PS_SOLID, 0, RGB(0, 0, 255)), black = CreatePen(PS_SOLID, 0, 0);
-        HBITMAP bmp = CreateCompatibleBitmap(nullptr, sz[0], sz[1] > 20 ? sz[1] - 20 : 0);
-        HDC dc = CreateCompatibleDC(nullptr);
-        SelectObject(dc, bmp);
-        composeScene(dc, blue, black, sz[0], sz[1]);
-        DeleteDC(dc);
-        EXPECT_TRUE(DeleteObject(bmp));
-        DeleteObject(blue);
-        DeleteObject(black);
+        BackBuffer b = {};
+        ASSERT_TRUE(makeBackBuffer(0, sz[0], sz[1], &b)) << sz[0] << " x " << sz[1];
+        composeScene(b.hBuffer, b.hpen1, b.hpen2, sz[0], sz[1]);
+        // The buffer still holds its own bitmap, whole.
+        BITMAP bm = {};
+        EXPECT_EQ(GetCurrentObject(b.hBuffer, OBJ_BITMAP), (HGDIOBJ)b.hBitmap);
+        EXPECT_EQ(GetObjectA(b.hBitmap, sizeof bm, &bm), (int)sizeof bm);
+        EXPECT_EQ(bm.bmWidth, sz[0]);
+        EXPECT_EQ(bm.bmHeight, sz[1] > 20 ? sz[1] - 20 : 0);
+        freeBackBuffer(&b);
     }
 }
 

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,9 +14,8 @@
 #include "engine/generators.h"
 #include "engine/tracing.h"
 #include "export/dxf.h"
-#include "export/outfile.h"
-#include "platform/files.h"
 #include "platform/gdi.h"
+#include "support/capture.h"
 
 namespace {
 
@@ -27,17 +25,6 @@ void defaults(double z = 3, Mode m = modeIn, int t0 = 0)
     setFigure(120, 20, z, 30, m, t0);
     cs.r0 = 120;
     cs.e = 20;
-}
-
-// What the tracers wrote to the output while body ran.
-std::string captured(const std::function<void()> &body)
-{
-    std::string s;
-    hFile = CreateMemoryFile(&s);
-    body();
-    CloseHandle(hFile);
-    hFile = INVALID_HANDLE_VALUE;
-    return s;
 }
 
 struct Vertex {

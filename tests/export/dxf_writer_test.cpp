@@ -24,6 +24,7 @@
 #include "export/dxf.h"
 #include "export/outfile.h"
 #include "platform/files.h"
+#include "support/capture.h"
 
 namespace {
 
@@ -49,17 +50,7 @@ std::string slurp(const std::string &path)
 
 int lastRc;
 
-// What body wrote to the output; lastRc holds what writef returned, if called.
-std::string captured(const std::function<void()> &body)
-{
-    std::string s;
-    hFile = CreateMemoryFile(&s);
-    body();
-    CloseHandle(hFile);
-    hFile = INVALID_HANDLE_VALUE;
-    return s;
-}
-
+// The file writef writes; lastRc holds what it returned.
 std::string file()
 {
     return captured([] { lastRc = writef(); });

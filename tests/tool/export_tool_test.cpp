@@ -29,6 +29,7 @@
 #include "export/outfile.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
+#include "support/capture.h"
 #include "support/folder.h"
 #include "tool/run_export.h"
 
@@ -49,20 +50,17 @@ std::string expected(const State &s, bool bmp)
     setFigure(s.R, s.e, s.z, s.n, s.m, s.t0);
     cs.t2 = 10;
     scaleRadii(s.fit, s.H);
-    std::string bytes;
-    hFile = CreateMemoryFile(&bytes);
-    if (bmp) {
-        BackBuffer b = {};
-        EXPECT_TRUE(makeBackBuffer(0, s.W, s.H, &b));
-        composeScene(b.hBuffer, b.hpen1, b.hpen2, s.W, s.H);
-        EXPECT_EQ(saveBMP(nullptr, "expected.bmp", b.hBitmap, b.hBuffer), 0);
-        freeBackBuffer(&b);
-    } else {
-        EXPECT_EQ(writef(), 0);
-    }
-    CloseHandle(hFile);
-    hFile = INVALID_HANDLE_VALUE;
-    return bytes;
+    return captured([&] {
+        if (bmp) {
+            BackBuffer b = {};
+            EXPECT_TRUE(makeBackBuffer(0, s.W, s.H, &b));
+            composeScene(b.hBuffer, b.hpen1, b.hpen2, s.W, s.H);
+            EXPECT_EQ(saveBMP(nullptr, "expected.bmp", b.hBitmap, b.hBuffer), 0);
+            freeBackBuffer(&b);
+        } else {
+            EXPECT_EQ(writef(), 0);
+        }
+    });
 }
 
 TEST(ExportTool, WritesWhatTheWritersWrite)
