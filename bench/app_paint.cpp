@@ -27,8 +27,7 @@ static void paintBench(benchmark::State &state, const char *z, const char *e, in
         QApplication::processEvents();
         setField(hwnd, 4, z);
         setField(hwnd, 5, e);
-        cs.n4 = n4;
-        cs.n1 = stepCount(cs.z, cs.n4);
+        setFigure(cs.r0_d, cs.e_d, cs.z, n4, currentMode(), cs.t0);
         SendMessageA(hwnd, WM_COMMAND, 8, 0);
         UpdateWindow(hwnd);
         QApplication::processEvents();

@@ -4,6 +4,7 @@
 // and mapped, the line calls refused at the handle check, nothing drawn).
 #include <benchmark/benchmark.h>
 
+#include "display/backbuffer.h"
 #include "display/scene.h"
 #include "engine/curve_state.h"
 #include "engine/generators.h"
@@ -17,64 +18,42 @@ const int W = 1920, H = 1080;
 void largestFigure()
 {
     cs = CurveState{};
-    cs.z = 100;
-    cs.n4 = 100;
-    cs.n1 = stepCount(cs.z, cs.n4);
-    cs.r0 = cs.r0_d = 400;
-    cs.e = cs.e_d = 4; // |z| * e / r0 = 1: the envelope exists
-    cs.ck1 = 1;        // mode "all": outer and inner pass
-    cs.n0 = 2;
-    cs.t0 = 30;
+    setFigure(400, 4, 100, 100, modeAll, 30); // |z| * e / R = 1: the envelope exists
+    cs.r0 = cs.r0_d;
+    cs.e = cs.e_d;
     cs.t2 = 1;
 }
-
-struct Buffer {
-    HDC dc;
-    HBITMAP bmp;
-    HPEN blue, black;
-    Buffer()
-    {
-        blue = CreatePen(PS_SOLID, 0, RGB(0, 0, 255));
-        black = CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
-        bmp = CreateCompatibleBitmap(nullptr, W, H - 20);
-        dc = CreateCompatibleDC(nullptr);
-        SelectObject(dc, bmp);
-    }
-    ~Buffer()
-    {
-        DeleteObject(blue);
-        DeleteObject(black);
-        DeleteDC(dc);
-        DeleteObject(bmp);
-    }
-};
 
 void BM_Compose(benchmark::State &state)
 {
     largestFigure();
-    Buffer b;
+    BackBuffer b = {};
+    makeBackBuffer(0, W, H, &b);
     for (auto _ : state) {
-        composeScene(b.dc, b.blue, b.black, W, H);
+        composeScene(b.hBuffer, b.hpen1, b.hpen2, W, H);
         benchmark::ClobberMemory();
     }
+    freeBackBuffer(&b);
 }
 BENCHMARK(BM_Compose)->Unit(benchmark::kMillisecond);
 
 void BM_Floor(benchmark::State &state)
 {
     largestFigure();
-    Buffer b;
+    BackBuffer b = {};
+    makeBackBuffer(0, W, H, &b);
     for (auto _ : state) {
         cs.x01 = W / 2;
         cs.y01 = H / 2 - 10;
         RECT rc = {0, 0, W, H - 20};
-        FillRect(b.dc, &rc, (HBRUSH)GetStockObject(LTGRAY_BRUSH));
+        FillRect(b.hBuffer, &rc, (HBRUSH)GetStockObject(LTGRAY_BRUSH));
         prerote();
-        envelopePasses(nullptr, false);
-        zirk01(nullptr, false);
+        envelopePasses(nullptr, nullptr);
+        zirk01(nullptr, nullptr);
         benchmark::DoNotOptimize(cs.x);
         benchmark::ClobberMemory();
     }
+    freeBackBuffer(&b);
 }
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
 

@@ -6,12 +6,5 @@
 inline void largest()
 {
     cs = CurveState{};
-    cs.r0_d = 10000;
-    cs.e_d = 100;
-    cs.z = 100;
-    cs.n4 = 100;
-    cs.n1 = 10000;
-    cs.ck1 = 1;
-    cs.n0 = 2;
-    cs.t0 = 0;
+    setFigure(10000, 100, 100, 100, modeAll, 0);
 }

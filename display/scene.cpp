@@ -27,8 +27,8 @@ void composeScene(HDC hBuffer, HPEN hpen1, HPEN hpen2, int W, int H)
         Ellipse(hBuffer, toPixel(cs.x01 + cs.x - b), toPixel(cs.y01 - cs.y - b), toPixel(cs.x01 + cs.x + b),
                 toPixel(cs.y01 - cs.y + b));
         Ellipse(hBuffer, toPixel(cs.x01 - a), toPixel(cs.y01 - a), toPixel(cs.x01 + a), toPixel(cs.y01 + a));
-        envelopePasses(hBuffer, false);
+        envelopePasses(hBuffer, nullptr);
     }
     SelectObject(hBuffer, hpen1);
-    zirk01(hBuffer, false);
+    zirk01(hBuffer, nullptr);
 }

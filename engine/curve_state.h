@@ -29,8 +29,21 @@ constexpr double pi = 3.14159265; // the program's own constant, not the full-pr
 constexpr int z00 = 3;
 constexpr int n00 = 30;
 
-// |int(z)| * n4: the derived step count of the base curve.
-int stepCount(double z, int n4);
+// The envelope modes, in the order of the mode buttons. The record holds a mode as
+// the pair (ck1, n0): "in" (0, 1), "out" (1, 1), "all" (1, 2); the second pass of
+// "all" runs with (0, 2).
+enum Mode { modeIn, modeOut, modeAll };
+// "in", "out", "all".
+const char *modeName(Mode m);
+// The mode of its name; false for any other text.
+bool modeOf(const char *name, Mode *m);
+// The mode the record holds: n0 = 2 is "all", otherwise ck1 = 1 "out", ck1 = 0 "in".
+Mode currentMode();
+
+// Sets the figure: the user's R and e, z, the resolution n with the base curve's
+// step count n1 = |int(z)| * n, the mode and the angle t0. Every other field stays;
+// a change of one parameter passes the current values for the others.
+void setFigure(double R, double e, double z, int n, Mode m, int t0);
 // A guide circle's radius from its formula: never below 10 units, so that a
 // circle stays visible for the smallest figures.
 double guideRadius(double r);

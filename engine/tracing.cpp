@@ -5,10 +5,6 @@
 
 #include "engine/curve_state.h"
 #include "engine/generators.h"
-#include "export/dxf.h"
-
-const FileSink dxfSink = {wtext1, wtext2, wtext3, cir1};
-const FileSink *fileSink = &dxfSink;
 
 int toPixel(double v)
 {
@@ -23,9 +19,9 @@ int toPixel(double v)
 static int col(double x) { return toPixel(cs.x01 + x); }
 static int row(double y) { return toPixel(cs.y01 - y); }
 
-void zirk01(HDC target, bool toFile)
+void zirk01(HDC target, const FileSink *file)
 {
-    for (int i = toFile ? 1 : 0; i <= cs.n1; i++) {
+    for (int i = file ? 1 : 0; i <= cs.n1; i++) {
         Rote1(((cs.z * 6.2831853) / cs.n1) * i);
         if (cs.ck1 == 1) {
             move1(cs.e, 0);
@@ -36,8 +32,8 @@ void zirk01(HDC target, bool toFile)
                 move1(cs.xp, cs.yp);
             }
         }
-        if (toFile)
-            fileSink->vertex(cs.x01 + cs.x, cs.y01 + cs.y, true);
+        if (file)
+            file->vertex(file->ctx, cs.x01 + cs.x, cs.y01 + cs.y, true);
         else if (i == 0)
             MoveToEx(target, col(cs.x), row(cs.y), nullptr);
         else
@@ -45,9 +41,9 @@ void zirk01(HDC target, bool toFile)
     }
 }
 
-void zirk02(HDC target, bool toFile)
+void zirk02(HDC target, const FileSink *file)
 {
-    int j0 = toFile ? 1 : 0;
+    int j0 = file ? 1 : 0;
     int segs = std::abs((int)cs.z);
     for (int i = 0; i <= segs - 1; i++) {
         int s = cs.ck1 == 0 ? 1 - 2 * (i % 2) : 2 * (i % 2) - 1;
@@ -61,8 +57,8 @@ void zirk02(HDC target, bool toFile)
                 rotatez(((cs.t0 * pi / 180) * (cs.z - 1)) / cs.z);
                 move1(cs.xp, cs.yp);
             }
-            if (toFile)
-                fileSink->vertex(cs.x01 + cs.x, cs.y01 + cs.y, false);
+            if (file)
+                file->vertex(file->ctx, cs.x01 + cs.x, cs.y01 + cs.y, false);
             else if (j == 0)
                 MoveToEx(target, col(cs.x), row(cs.y), nullptr);
             else
@@ -71,14 +67,14 @@ void zirk02(HDC target, bool toFile)
     }
 }
 
-void envelopePasses(HDC target, bool toFile)
+void envelopePasses(HDC target, const FileSink *file)
 {
     for (int k = 1; k <= cs.n0; k++) {
-        if (toFile)
-            fileSink->open(false);
-        zirk02(target, toFile);
-        if (toFile)
-            fileSink->close();
+        if (file)
+            file->open(file->ctx, false);
+        zirk02(target, file);
+        if (file)
+            file->close(file->ctx);
         cs.ck1 = 1 - cs.ck1;
     }
     if (cs.n0 == 1)
@@ -99,7 +95,7 @@ long long fileVertices()
     return (long long)cs.n1 + (fileEnvelope() ? cs.n0 * segs * cs.n4 : 0);
 }
 
-void traceFigure()
+void traceFigure(const FileSink &file)
 {
     cs.x01 = 0;
     cs.y01 = 0;
@@ -108,11 +104,11 @@ void traceFigure()
     double A = guideRadius((cs.r0 - cs.e * 3) / 2);
     prerote();
     if (fileEnvelope()) {
-        fileSink->circle(A + cs.e, cs.x, cs.y);
-        fileSink->circle(A, 0, 0);
-        envelopePasses(nullptr, true);
+        file.circle(file.ctx, A + cs.e, cs.x, cs.y);
+        file.circle(file.ctx, A, 0, 0);
+        envelopePasses(nullptr, &file);
     }
-    fileSink->open(true);
-    zirk01(nullptr, true);
-    fileSink->close();
+    file.open(file.ctx, true);
+    zirk01(nullptr, &file);
+    file.close(file.ctx);
 }

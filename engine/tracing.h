@@ -1,6 +1,6 @@
 // Tracers: walk the base curve and the envelope passes point by point and hand each
-// point to the back buffer (lines) or, with toFile, to the file's sink: the DXF
-// piece writers, or a collector that keeps the figure for the exporter's other files.
+// point to the back buffer (lines) or to a file's sink: the DXF piece writers, or a
+// collector that keeps the figure for the exporter's other files.
 // prerote must have computed the pivot before a trace.
 #pragma once
 #include "platform/gdi.h"
@@ -10,26 +10,28 @@
 // being undefined; it lies far outside any buffer either way.
 int toPixel(double v);
 
-void zirk01(HDC target, bool toFile);
-void zirk02(HDC target, bool toFile);
-void envelopePasses(HDC target, bool toFile);
-
-// What a trace with toFile hands on: a closed polyline opens (colour: the base
+// What a trace to a file hands on: a closed polyline opens (colour: the base
 // curve), gets its vertices and closes; a circle comes whole (radius, centre
-// without the drawing centre).
+// without the drawing centre). Every call gets the sink's own context, so that a
+// writer or a collector keeps its state there and not in globals.
 struct FileSink {
-    void (*open)(bool colour);
-    void (*vertex)(double x, double y, bool colour);
-    void (*close)();
-    void (*circle)(double r, double x, double y);
+    void *ctx;
+    void (*open)(void *ctx, bool colour);
+    void (*vertex)(void *ctx, double x, double y, bool colour);
+    void (*close)(void *ctx);
+    void (*circle)(void *ctx, double r, double x, double y);
 };
-extern const FileSink dxfSink;
-extern const FileSink *fileSink; // dxfSink unless an exporter collects the figure
 
-// The whole figure to fileSink in the user's units, centred at the origin, in file
+// With file null the points are joined by lines on target; otherwise each point
+// goes to the file's sink and target is never touched.
+void zirk01(HDC target, const FileSink *file);
+void zirk02(HDC target, const FileSink *file);
+void envelopePasses(HDC target, const FileSink *file);
+
+// The whole figure to the sink in the user's units, centred at the origin, in file
 // order: when the envelope exists the circle about the pivot, the guide circle and
 // the envelope passes; then the base curve. Sets x01 = y01 = 0 and r0, e to the
 // user's values and leaves them so (the caller rescales).
-void traceFigure();
+void traceFigure(const FileSink &file);
 // The vertices traceFigure hands on for the current state.
 long long fileVertices();

@@ -62,11 +62,19 @@ void cir1(double r, double x, double y)
     pieceDone();
 }
 
+// The pieces go to the one output buffer: the sink needs no context of its own.
+static void open(void *, bool colour) { wtext1(colour); }
+static void vertex(void *, double x, double y, bool colour) { wtext2(x, y, colour); }
+static void close(void *) { wtext3(); }
+static void circle(void *, double r, double x, double y) { cir1(r, x, y); }
+
+const FileSink dxfSink = {nullptr, open, vertex, close, circle};
+
 int writef()
 {
     blockBegin();
     wtext0();
-    traceFigure();
+    traceFigure(dxfSink);
     wtext4();
     return blockEnd();
 }

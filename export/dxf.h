@@ -1,6 +1,7 @@
 // DXF writer: the current figure as an ASCII drawing ("AC1009"), appended to hFile.
 // The pieces are assembled in memory and reach the file in large blocks.
 #pragma once
+#include "engine/tracing.h"
 #include "export/figure.h"
 
 // Writes the whole file: the header, the entities of traceFigure, the end. Sets
@@ -16,3 +17,5 @@ void wtext2(double x, double y, bool colour); // one VERTEX
 void wtext3();                               // SEQEND
 void wtext4();                               // end of file, "EOF" without a line feed
 void cir1(double r, double x, double y);      // CIRCLE centred at (x01 + x, y01 + y)
+// The tracers' sink that writes the pieces above: wtext1, wtext2, wtext3, cir1.
+extern const FileSink dxfSink;

@@ -3,35 +3,30 @@
 #include "engine/curve_state.h"
 #include "engine/tracing.h"
 
-static Figure *into;
-
-static void open(bool colour)
+static void open(void *ctx, bool colour)
 {
-    int pass = (int)into->curves.size() + 1; // the passes come first
+    Figure *f = (Figure *)ctx;
+    int pass = (int)f->curves.size() + 1; // the passes come first
     if (colour)
-        into->curves.push_back({-1, 0, 1, {}});
+        f->curves.push_back({-1, 0, 1, {}});
     else
-        into->curves.push_back({cs.ck1, pass, 1, {}});
+        f->curves.push_back({cs.ck1, pass, 1, {}});
 }
 
-static void vertex(double x, double y, bool) { into->curves.back().pts.push_back({x, y}); }
+static void vertex(void *ctx, double x, double y, bool) { ((Figure *)ctx)->curves.back().pts.push_back({x, y}); }
 
-static void close() {}
+static void close(void *) {}
 
 // As cir1 writes it: the centre with the drawing centre added.
-static void circle(double r, double x, double y) { into->circles.push_back({r, cs.x01 + x, cs.y01 + y}); }
-
-static const FileSink collector = {open, vertex, close, circle};
+static void circle(void *ctx, double r, double x, double y)
+{
+    ((Figure *)ctx)->circles.push_back({r, cs.x01 + x, cs.y01 + y});
+}
 
 void collectFigure(Figure *f)
 {
     *f = Figure{};
-    into = f;
-    const FileSink *was = fileSink;
-    fileSink = &collector;
-    traceFigure();
-    fileSink = was;
-    into = nullptr;
+    traceFigure({f, open, vertex, close, circle});
 }
 
 std::string curveName(const Curve &c)

@@ -19,7 +19,7 @@ static void key(std::string *s, const char *k, double v)
     real(s, v);
 }
 
-static const char *mode() { return cs.n0 == 2 ? "all" : cs.ck1 == 1 ? "out" : "in"; }
+static const char *mode() { return modeName(currentMode()); }
 
 static void curves(std::string *s, const Figure &f)
 {

@@ -6,10 +6,13 @@
 #include "engine/curve_state.h"
 #include "engine/tracing.h"
 
-static const Figure *coarse;
-static int curve;        // the curve of coarse the fine trace is in
-static long long step;   // the fine step within it
-static double worst;
+// The fine trace against the coarse figure, as it goes.
+struct Measure {
+    const Figure *coarse;
+    int curve;      // the curve of coarse the fine trace is in
+    long long step; // the fine step within it
+    double worst;
+};
 
 static double toSegment(double x, double y, Pt a, Pt b)
 {
@@ -19,47 +22,43 @@ static double toSegment(double x, double y, Pt a, Pt b)
     return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
 }
 
-static void open(bool) { curve++, step = 0; }
+static void open(void *ctx, bool)
+{
+    Measure *m = (Measure *)ctx;
+    m->curve++, m->step = 0;
+}
 
 // Fine step k lies on the chord from coarse step k / fineSteps to the next; coarse
 // step s is vertex s - 1, and step 0 is the last vertex, where the curve closes.
-static void vertex(double x, double y, bool)
+static void vertex(void *ctx, double x, double y, bool)
 {
-    step++;
-    if (step % fineSteps == 0)
+    Measure *m = (Measure *)ctx;
+    m->step++;
+    if (m->step % fineSteps == 0)
         return; // a coarse vertex itself
-    if (curve < 0 || (size_t)curve >= coarse->curves.size())
+    if (m->curve < 0 || (size_t)m->curve >= m->coarse->curves.size())
         return;
-    const std::vector<Pt> &c = coarse->curves[curve].pts;
-    size_t s = (size_t)(step / fineSteps);
+    const std::vector<Pt> &c = m->coarse->curves[m->curve].pts;
+    size_t s = (size_t)(m->step / fineSteps);
     if (s >= c.size())
         return; // not the figure of this state
     Pt a = s == 0 ? c.back() : c[s - 1];
-    worst = std::max(worst, toSegment(x, y, a, c[s]));
+    m->worst = std::max(m->worst, toSegment(x, y, a, c[s]));
 }
 
-static void close() {}
-static void circle(double, double, double) {}
+static void close(void *) {}
+static void circle(void *, double, double, double) {}
 
-static const FileSink measurer = {open, vertex, close, circle};
-
-static void setSteps(int n)
-{
-    cs.n4 = n;
-    cs.n1 = stepCount(cs.z, n);
-}
+static void setSteps(int n) { setFigure(cs.r0_d, cs.e_d, cs.z, n, currentMode(), cs.t0); }
 
 double deviation(const Figure &f)
 {
     int n = cs.n4;
-    coarse = &f, curve = -1, worst = 0;
+    Measure m = {&f, -1, 0, 0};
     setSteps(n * fineSteps);
-    const FileSink *was = fileSink;
-    fileSink = &measurer;
-    traceFigure();
-    fileSink = was;
+    traceFigure({&m, open, vertex, close, circle});
     setSteps(n);
-    return worst;
+    return m.worst;
 }
 
 static double deviationAt(int n)

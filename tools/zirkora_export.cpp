@@ -75,7 +75,7 @@ static const char usage[] =
 struct Options {
     double R = r00, e = e00, z = z00;
     int n = n00, t0 = 0, W = 500, H = 460;
-    int ck1 = 0, n0 = 1;
+    Mode mode = modeIn;
     bool fit = true;
     const char *out = nullptr;
     char format = 0;    // 'd' DXF, 'b' BMP, 's' SVG, 'c' CSV; 0: by the name
@@ -237,13 +237,7 @@ static int parse(int argc, char **argv, Options *o)
             if (!wholeNumber(v, &o->t0) || o->t0 < -32399 || o->t0 > 32399)
                 return bad(a, range);
         } else if (!std::strcmp(a, "--mode")) {
-            if (!std::strcmp(v, "in"))
-                o->ck1 = 0, o->n0 = 1;
-            else if (!std::strcmp(v, "out"))
-                o->ck1 = 1, o->n0 = 1;
-            else if (!std::strcmp(v, "all"))
-                o->ck1 = 1, o->n0 = 2;
-            else
+            if (!modeOf(v, &o->mode))
                 return bad(a, range);
         } else if (!std::strcmp(a, "--size")) {
             if (!sizeValue(v, &o->W, &o->H) || o->W < 1 || o->W > 16384 || o->H < 21 || o->H > 16384)
@@ -260,14 +254,7 @@ static int parse(int argc, char **argv, Options *o)
 static void setState(const Options &o)
 {
     cs = CurveState{};
-    cs.r0_d = o.R;
-    cs.e_d = o.e;
-    cs.z = o.z;
-    cs.n4 = o.n;
-    cs.n1 = stepCount(cs.z, cs.n4);
-    cs.ck1 = o.ck1;
-    cs.n0 = o.n0;
-    cs.t0 = o.t0;
+    setFigure(o.R, o.e, o.z, o.n, o.mode, o.t0);
     cs.t2 = 10;
     cs.anitest = false;
     scaleRadii(o.fit, o.H); // as the window's size handler leaves it

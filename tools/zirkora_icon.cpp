@@ -42,13 +42,9 @@ static Square windowIcon()
 static void defaultFigure(double fit)
 {
     const double k = fit / (r00 + e00);
-    cs.z = z00;
-    cs.n4 = n00;
-    cs.n1 = stepCount(cs.z, cs.n4);
+    setFigure(r00, e00, z00, n00, modeIn, 0);
     cs.r0 = r00 * k;
     cs.e = e00 * k;
-    cs.ck1 = 0;
-    cs.t0 = 0;
 }
 
 // Calls draw(dx, dy) for every whole offset within a disc `w` pixels across, centred
@@ -90,7 +86,7 @@ static Square drawnIcon(int N)
     withPen(wCurve, [&](int dx, int dy) {
         cs.x01 = N / 2 + dx;
         cs.y01 = N / 2 + dy;
-        zirk01(dc, false);
+        zirk01(dc, nullptr);
     });
 
     int bw = 0, bh = 0, stride = 0;

@@ -1,7 +1,6 @@
 #include "ui/commands.h"
 
 #include "display/animation.h"
-#include "display/animation_rules.h"
 #include "display/autoresize.h"
 #include "engine/curve_state.h"
 #include "export/commands.h"
@@ -40,17 +39,10 @@ void Reset(HWND hwnd, HWND hwnd1[10])
 {
     CheckRadioButton(hwnd, 6, 8, 6);
     setvalue1(hwnd1[3], r00);
-    cs.r0_d = r00;
     setvalue1(hwnd1[4], z00);
-    cs.z = z00;
     setvalue1(hwnd1[5], e00);
-    cs.e_d = e00;
+    setFigure(r00, e00, z00, n00, modeIn, 0);
     AutoResize(hwnd, 40005, false);
-    cs.ck1 = 0;
-    cs.n0 = 1;
-    cs.n4 = n00;
-    cs.n1 = stepCount(cs.z, cs.n4);
-    rotzero();
     cs.t2 = 10;
     InvalidateRect(hwnd, nullptr, FALSE);
 }

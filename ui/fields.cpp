@@ -43,9 +43,8 @@ void commitValue(HWND field, int which)
     } else if (which == 1) {
         // z stays a whole number, and the field shows it so even after a rejection.
         getvalue1(field, 1, &cs.z);
-        cs.z = (double)(int)cs.z;
+        setFigure(cs.r0_d, cs.e_d, (double)(int)cs.z, cs.n4, currentMode(), cs.t0);
         setvalue1(field, cs.z);
-        cs.n1 = stepCount(cs.z, cs.n4);
     } else {
         getvalue1(field, 0, &cs.e_d);
     }

@@ -27,7 +27,7 @@ static INT_PTR initSettings(HWND hDlg)
     setvalue1(GetDlgItem(hDlg, 40013), cs.n4);
     SetDlgItemTextA(hDlg, 40016, "<<戻る");
     SetDlgItemTextA(hDlg, 40017, "進む>>");
-    CheckRadioButton(hDlg, 40018, 40020, cs.ck1 == 0 ? 40018 : cs.n0 == 1 ? 40019 : 40020);
+    CheckRadioButton(hDlg, 40018, 40020, 40018 + currentMode());
     GetResize(hwnd, GetDlgItem(hDlg, 40022), 40005, true);
     setvalue1(GetDlgItem(hDlg, 40023), cs.r0_d);
     setvalue1(GetDlgItem(hDlg, 40024), (double)(int)cs.z);
@@ -115,10 +115,11 @@ static INT_PTR dlgScroll(HWND hDlg, WPARAM wParam, HWND bar)
         setSB2(bar, wParam, &cs.t2);
         setvalue1(GetDlgItem(hDlg, 40015), cs.t2);
     } else if (GetDlgCtrlID(bar) == 40010) {
-        setSB2(bar, wParam, &cs.n4);
+        int n = cs.n4;
+        setSB2(bar, wParam, &n);
+        setFigure(cs.r0_d, cs.e_d, cs.z, n, currentMode(), cs.t0);
         setvalue1(GetDlgItem(hDlg, 40013), cs.n4);
         sstoper(hDlg, 40012);
-        cs.n1 = stepCount(cs.z, cs.n4);
         repaint(hwnd);
     }
     return TRUE;

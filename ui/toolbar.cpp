@@ -12,14 +12,7 @@ static void send(HWND control, int cmd)
 }
 
 // The focus command of the current mode's button.
-static int modeFocusCmd()
-{
-    if (cs.n0 == 2)
-        return 208;
-    if (cs.n0 == 1 && cs.ck1 == 1)
-        return 207;
-    return 206;
-}
+static int modeFocusCmd() { return 206 + currentMode(); }
 
 static HWND makeControl(HWND parent, HINSTANCE inst, HFONT font, DWORD exStyle, LPCSTR cls, LPCSTR text,
                         DWORD style, int x, int y, int w, int h, int id)
@@ -144,8 +137,7 @@ void modeCommand(HWND hwnd, HWND hwnd1[10], int code)
     // toolbar follow.
     if (SendMessageA(hwnd1[code], BM_GETCHECK, 0, 0) == 0)
         CheckRadioButton(hwnd, 6, 8, code);
-    cs.ck1 = code == 6 ? 0 : 1;
-    cs.n0 = code == 8 ? 2 : 1;
+    setFigure(cs.r0_d, cs.e_d, cs.z, cs.n4, (Mode)(code - 6), cs.t0);
     // The angle has no effect with z = 1 on the outer side: stop a running animation.
     if (code != 6 && cs.z == 1 && cs.anitest)
         SendMessageA(hwnd, WM_COMMAND, 9, 0);

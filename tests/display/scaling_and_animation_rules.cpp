@@ -8,15 +8,10 @@
 
 namespace {
 
-void user(double r, double e, double z, int n4 = 30, int ck1 = 0)
+void user(double r, double e, double z, int n4 = 30, Mode m = modeIn)
 {
     cs = CurveState{};
-    cs.r0_d = r;
-    cs.e_d = e;
-    cs.z = z;
-    cs.n4 = n4;
-    cs.n1 = stepCount(z, n4);
-    cs.ck1 = ck1;
+    setFigure(r, e, z, n4, m, 0);
     cs.r0 = cs.e = -1; // stale working radii must be replaced
 }
 
@@ -60,20 +55,23 @@ TEST(AnimationRules, RefusedParameterSets)
     const struct {
         const char *what;
         double r, e, z;
-        int n4, ck1, refused;
+        int n4;
+        Mode m;
+        int refused;
     } cases[] = {
-        {"defaults", 120, 20, 3, 30, 0, 0},
-        {"500 steps", 120, 20, 5, 100, 0, 0},
-        {"504 steps, envelope exactly on the limit", 120, 20, 6, 84, 0, 1},
-        {"-6 x 84 steps", 120, 20, -6, 84, 0, 1},
-        {"envelope on the limit", 120, 40, 3, 30, 0, 0},
-        {"no envelope", 120, 41, 3, 30, 0, 1},
-        {"z 1, mode in", 120, 20, 1, 30, 0, 0},
-        {"z 1, mode out or all", 120, 20, 1, 30, 1, 1},
-        {"z -1, mode out", 120, 20, -1, 30, 1, 0},
+        {"defaults", 120, 20, 3, 30, modeIn, 0},
+        {"500 steps", 120, 20, 5, 100, modeIn, 0},
+        {"504 steps, envelope exactly on the limit", 120, 20, 6, 84, modeIn, 1},
+        {"-6 x 84 steps", 120, 20, -6, 84, modeIn, 1},
+        {"envelope on the limit", 120, 40, 3, 30, modeIn, 0},
+        {"no envelope", 120, 41, 3, 30, modeIn, 1},
+        {"z 1, mode in", 120, 20, 1, 30, modeIn, 0},
+        {"z 1, mode out", 120, 20, 1, 30, modeOut, 1},
+        {"z 1, mode all", 120, 20, 1, 30, modeAll, 1},
+        {"z -1, mode out", 120, 20, -1, 30, modeOut, 0},
     };
     for (const auto &c : cases) {
-        user(c.r, c.e, c.z, c.n4, c.ck1);
+        user(c.r, c.e, c.z, c.n4, c.m);
         CurveState before = cs;
         EXPECT_EQ(bstoper(), c.refused) << c.what;
         EXPECT_EQ(cs.n1, before.n1) << c.what; // the test changes nothing

@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "display/backbuffer.h"
 #include "display/scaling.h"
 #include "display/scene.h"
 #include "engine/curve_state.h"
@@ -14,46 +15,28 @@ namespace {
 
 const uint32_t kGrey = 0xC0C0C0, kBlack = 0x000000, kBlue = 0x0000FF;
 
-enum Mode { In, Out, All };
-
 void setState(double r0, double e, double z, int n4, Mode m)
 {
     cs = CurveState{};
-    cs.r0 = cs.r0_d = r0;
-    cs.e = cs.e_d = e;
-    cs.z = z;
-    cs.n4 = n4;
-    cs.n1 = stepCount(z, n4);
-    cs.ck1 = m == In ? 0 : 1;
-    cs.n0 = m == All ? 2 : 1;
-    cs.t0 = 0;
+    setFigure(r0, e, z, n4, m, 0);
+    cs.r0 = r0;
+    cs.e = e;
     cs.t2 = 1;
     cs.anitest = false;
 }
 
-// The main window's drawing objects: a memory context with a W x (H - 20) bitmap
-// and the blue and the black pen.
+// The main window's back buffer for a W x H client, as the window makes it.
 struct Buffer {
-    HDC dc;
+    BackBuffer b = {};
     HBITMAP bmp;
-    HPEN blue, black;
     int W, H;
     Buffer(int w, int h) : W(w), H(h)
     {
-        blue = CreatePen(PS_SOLID, 0, RGB(0, 0, 255));
-        black = CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
-        bmp = CreateCompatibleBitmap(nullptr, w, h - 20);
-        dc = CreateCompatibleDC(nullptr);
-        SelectObject(dc, bmp);
+        EXPECT_TRUE(makeBackBuffer(0, w, h, &b));
+        bmp = b.hBitmap;
     }
-    ~Buffer()
-    {
-        DeleteObject(blue);
-        DeleteObject(black);
-        DeleteDC(dc);
-        DeleteObject(bmp);
-    }
-    void compose() { composeScene(dc, blue, black, W, H); }
+    ~Buffer() { freeBackBuffer(&b); }
+    void compose() { composeScene(b.hBuffer, b.hpen1, b.hpen2, W, H); }
     uint32_t at(int x, int y) const
     {
         int w, h, stride;
@@ -73,7 +56,7 @@ struct Buffer {
 
 TEST(Scene, BufferGeometryAndCentre)
 {
-    setState(120, 20, 3, 30, In);
+    setState(120, 20, 3, 30, modeIn);
     Buffer b(500, 460);
     b.compose();
     EXPECT_EQ(cs.x01, 250);
@@ -96,12 +79,12 @@ TEST(Scene, GuideCirclesAndTheMovingCentre)
         bool rightClear = true;      // nothing else drawn just right of the moving circle
     } cases[] = {
         // r0 120, e 20: a = 30, b = 50; pivot at (-e, 0) in mode "in", (+e, 0) otherwise
-        {20, In, 220, 279, 180, 279},
-        {20, Out, 220, 279, 220, 319},
-        {20, All, 220, 279, 220, 319},
+        {20, modeIn, 220, 279, 180, 279},
+        {20, modeOut, 220, 279, 220, 319},
+        {20, modeAll, 220, 279, 220, 319},
         // r0 120, e 40: a = 10 (raised from 0), b = 40
-        {40, In, 240, 259, 170, 249, false}, // an envelope line passes there
-        {40, Out, 240, 259, 250, 329},
+        {40, modeIn, 240, 259, 170, 249, false}, // an envelope line passes there
+        {40, modeOut, 240, 259, 250, 329},
     };
     for (const Case &c : cases) {
         setState(120, c.e, 3, 30, c.mode);
@@ -130,7 +113,7 @@ TEST(Scene, EnvelopeTestDecidesWhatIsDrawn)
         {20, 3, true},
     };
     for (const Case &c : cases) {
-        setState(120, c.e, c.z, 30, In);
+        setState(120, c.e, c.z, 30, modeIn);
         Buffer b(500, 460);
         b.compose();
         std::set<uint32_t> want = {kGrey, kBlue};
@@ -143,7 +126,7 @@ TEST(Scene, EnvelopeTestDecidesWhatIsDrawn)
 TEST(Scene, BaseCurveStartsWhereTheTracerSays)
 {
     // 400 x 320 client: centre (200, 150).
-    setState(120, 20, 3, 30, In);
+    setState(120, 20, 3, 30, modeIn);
     Buffer b(400, 320);
     b.compose();
     ASSERT_EQ(cs.x01, 200);
@@ -154,7 +137,7 @@ TEST(Scene, BaseCurveStartsWhereTheTracerSays)
 
 TEST(Scene, AnimationStepsBeforeDrawing)
 {
-    setState(120, 20, 3, 30, In);
+    setState(120, 20, 3, 30, modeIn);
     cs.anitest = true;
     cs.t2 = 10;
     cs.t0 = 32399;
@@ -162,7 +145,7 @@ TEST(Scene, AnimationStepsBeforeDrawing)
     moving.compose();
     EXPECT_EQ(cs.t0, 9);
 
-    setState(120, 20, 3, 30, In);
+    setState(120, 20, 3, 30, modeIn);
     cs.t0 = 9;
     Buffer still(500, 460);
     still.compose();
@@ -175,7 +158,7 @@ TEST(Scene, AnimationStepsBeforeDrawing)
 
 TEST(Scene, EnvelopePassesLeaveTheSideAsFound)
 {
-    for (Mode m : {In, Out, All}) {
+    for (Mode m : {modeIn, modeOut, modeAll}) {
         setState(120, 20, 3, 30, m);
         int before = cs.ck1;
         Buffer b(300, 300);
@@ -188,16 +171,17 @@ TEST(Scene, TinyAndEmptyBuffersAreSafe)
 {
     const int sizes[][2] = {{0, 20}, {1, 21}, {5, 10}, {300, 20}, {2, 300}};
     for (auto &sz : sizes) {
-        setState(120, 20, 3, 30, All);
-        HPEN blue = CreatePen(PS_SOLID, 0, RGB(0, 0, 255)), black = CreatePen(PS_SOLID, 0, 0);
-        HBITMAP bmp = CreateCompatibleBitmap(nullptr, sz[0], sz[1] > 20 ? sz[1] - 20 : 0);
-        HDC dc = CreateCompatibleDC(nullptr);
-        SelectObject(dc, bmp);
-        composeScene(dc, blue, black, sz[0], sz[1]);
-        DeleteDC(dc);
-        EXPECT_TRUE(DeleteObject(bmp));
-        DeleteObject(blue);
-        DeleteObject(black);
+        setState(120, 20, 3, 30, modeAll);
+        BackBuffer b = {};
+        ASSERT_TRUE(makeBackBuffer(0, sz[0], sz[1], &b)) << sz[0] << " x " << sz[1];
+        composeScene(b.hBuffer, b.hpen1, b.hpen2, sz[0], sz[1]);
+        // The buffer still holds its own bitmap, whole.
+        BITMAP bm = {};
+        EXPECT_EQ(GetCurrentObject(b.hBuffer, OBJ_BITMAP), (HGDIOBJ)b.hBitmap);
+        EXPECT_EQ(GetObjectA(b.hBitmap, sizeof bm, &bm), (int)sizeof bm);
+        EXPECT_EQ(bm.bmWidth, sz[0]);
+        EXPECT_EQ(bm.bmHeight, sz[1] > 20 ? sz[1] - 20 : 0);
+        freeBackBuffer(&b);
     }
 }
 
@@ -208,7 +192,7 @@ TEST(Scene, TinyAndEmptyBuffersAreSafe)
 TEST(Scene, DegenerateScaleIsSafe)
 {
     for (bool fit : {true, false}) {
-        setState(120, 20, 3, 30, In);
+        setState(120, 20, 3, 30, modeIn);
         cs.r0_d = 1e-320;
         cs.e_d = 10000;
         scaleRadii(fit, 460);

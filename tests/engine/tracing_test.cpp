@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,34 +14,17 @@
 #include "engine/generators.h"
 #include "engine/tracing.h"
 #include "export/dxf.h"
-#include "export/outfile.h"
-#include "platform/files.h"
 #include "platform/gdi.h"
+#include "support/capture.h"
 
 namespace {
 
-void defaults(double z = 3, int ck1 = 0, int n0 = 1, int t0 = 0)
+void defaults(double z = 3, Mode m = modeIn, int t0 = 0)
 {
     cs = CurveState{};
+    setFigure(120, 20, z, 30, m, t0);
     cs.r0 = 120;
     cs.e = 20;
-    cs.z = z;
-    cs.n4 = 30;
-    cs.n1 = stepCount(z, 30);
-    cs.ck1 = ck1;
-    cs.n0 = n0;
-    cs.t0 = t0;
-}
-
-// What the tracers wrote to the output while body ran.
-std::string captured(const std::function<void()> &body)
-{
-    std::string s;
-    hFile = CreateMemoryFile(&s);
-    body();
-    CloseHandle(hFile);
-    hFile = INVALID_HANDLE_VALUE;
-    return s;
 }
 
 struct Vertex {
@@ -84,14 +66,14 @@ std::vector<std::vector<Vertex>> polylines(const std::string &text)
 std::vector<Vertex> baseCurve()
 {
     prerote();
-    auto p = polylines(captured([] { zirk01(nullptr, true); }));
+    auto p = polylines(captured([] { zirk01(nullptr, &dxfSink); }));
     return p.empty() ? std::vector<Vertex>{} : p[0];
 }
 
 std::vector<Vertex> envelope()
 {
     prerote();
-    auto p = polylines(captured([] { zirk02(nullptr, true); }));
+    auto p = polylines(captured([] { zirk02(nullptr, &dxfSink); }));
     return p.empty() ? std::vector<Vertex>{} : p[0];
 }
 
@@ -119,39 +101,39 @@ TEST(TraceToFile, InnerEnvelopeHasZSegmentsOfNSteps)
 
 TEST(TraceToFile, NegativeZGivesTheSameCounts)
 {
-    for (int ck1 : {0, 1}) {
-        defaults(-3, ck1);
+    for (Mode m : {modeIn, modeOut}) {
+        defaults(-3, m);
         EXPECT_EQ(baseCurve().size(), 90u);
         EXPECT_EQ(envelope().size(), 90u);
     }
 }
 
 struct PassCase {
-    const char *mode;
+    Mode mode;
     int ck1, n0;
     size_t polylines;
 };
 
 TEST(TraceToFile, EnvelopePassesPerModeRestoreTheSide)
 {
-    const PassCase cases[] = {{"in", 0, 1, 1}, {"out", 1, 1, 1}, {"all", 1, 2, 2}};
+    const PassCase cases[] = {{modeIn, 0, 1, 1}, {modeOut, 1, 1, 1}, {modeAll, 1, 2, 2}};
     for (const auto &c : cases) {
-        defaults(3, c.ck1, c.n0);
+        defaults(3, c.mode);
         prerote();
-        auto p = polylines(captured([] { envelopePasses(nullptr, true); }));
-        ASSERT_EQ(p.size(), c.polylines) << c.mode;
+        auto p = polylines(captured([] { envelopePasses(nullptr, &dxfSink); }));
+        ASSERT_EQ(p.size(), c.polylines) << modeName(c.mode);
         for (const auto &pl : p)
-            EXPECT_EQ(pl.size(), 90u) << c.mode;
-        EXPECT_EQ(cs.ck1, c.ck1) << c.mode;
-        EXPECT_EQ(cs.n0, c.n0) << c.mode;
+            EXPECT_EQ(pl.size(), 90u) << modeName(c.mode);
+        EXPECT_EQ(cs.ck1, c.ck1) << modeName(c.mode);
+        EXPECT_EQ(cs.n0, c.n0) << modeName(c.mode);
     }
 }
 
 TEST(TraceToFile, AllDrawsTheOuterEnvelopeFirst)
 {
-    defaults(3, 1, 2);
+    defaults(3, modeAll);
     prerote();
-    auto p = polylines(captured([] { envelopePasses(nullptr, true); }));
+    auto p = polylines(captured([] { envelopePasses(nullptr, &dxfSink); }));
     ASSERT_EQ(p.size(), 2u);
     // Segment 0 bulges outward on the outer side (r0 + 2e at its middle) and inward
     // on the inner side (r0 - 2e).
@@ -160,10 +142,67 @@ TEST(TraceToFile, AllDrawsTheOuterEnvelopeFirst)
     EXPECT_NEAR(inner, 80, 1e-5);
     // Both envelopes stay where they are in mode "all": the same as mode "out" and
     // an unturned inner pass.
-    defaults(3, 1, 1);
+    defaults(3, modeOut);
     auto out = envelope();
     for (size_t i = 0; i < out.size(); i++)
         EXPECT_EQ(p[0][i].xs + p[0][i].ys, out[i].xs + out[i].ys) << i;
+}
+
+// The calls a whole-figure trace makes, written down in the sink's own context as
+// they come: "c" a circle, "o" an envelope polyline and "b" the base curve with
+// their vertex counts; "?" a vertex of the wrong colour.
+struct Record {
+    std::string calls;
+    int vertices = 0;
+    bool colour = false;
+};
+
+void recOpen(void *ctx, bool colour)
+{
+    Record *r = (Record *)ctx;
+    r->calls += colour ? "b" : "o";
+    r->vertices = 0;
+    r->colour = colour;
+}
+
+void recVertex(void *ctx, double, double, bool colour)
+{
+    Record *r = (Record *)ctx;
+    r->vertices++;
+    if (colour != r->colour)
+        r->calls += "?";
+}
+
+void recClose(void *ctx)
+{
+    Record *r = (Record *)ctx;
+    r->calls += std::to_string(r->vertices) + " ";
+}
+
+void recCircle(void *ctx, double, double, double) { ((Record *)ctx)->calls += "c "; }
+
+TEST(TraceToFile, WholeFigureReachesTheSinkInFileOrder)
+{
+    const struct {
+        double z, e;
+        int n;
+        Mode mode;
+        const char *calls;
+    } cases[] = {
+        {3, 20, 30, modeIn, "c c o90 b90 "},
+        {3, 20, 30, modeOut, "c c o90 b90 "},
+        {3, 20, 30, modeAll, "c c o90 o90 b90 "},
+        {-5, 20, 7, modeAll, "c c o35 o35 b35 "},
+        {3, 41, 30, modeAll, "b90 "}, // 3 * 41 > 120: no envelope, no circles
+    };
+    for (const auto &c : cases) {
+        cs = CurveState{};
+        setFigure(120, c.e, c.z, c.n, c.mode, 0);
+        Record r;
+        traceFigure({&r, recOpen, recVertex, recClose, recCircle});
+        EXPECT_EQ(r.calls, c.calls) << "z " << c.z << " e " << c.e << " mode " << modeName(c.mode);
+        EXPECT_EQ(currentMode(), c.mode);
+    }
 }
 
 // b relative to its centre cb equals a relative to ca turned by deg degrees.
@@ -181,17 +220,17 @@ void expectTurned(const std::vector<Vertex> &a, double cax, double cay, const st
 
 TEST(TraceToFile, ModeInTurnsTheEnvelopeAboutThePivot)
 {
-    defaults(3, 0, 1, 0);
+    defaults(3, modeIn, 0);
     auto still = envelope();
-    defaults(3, 0, 1, 30);
+    defaults(3, modeIn, 30);
     auto turned = envelope();
     EXPECT_NEAR(cs.xp, -17.321, 1e-3);
     EXPECT_NEAR(cs.yp, 10.000, 1e-3);
     expectTurned(still, -20, 0, turned, cs.xp, cs.yp, -10);
     // The base curve stays in mode "in".
-    defaults(3, 0, 1, 0);
+    defaults(3, modeIn, 0);
     auto b0 = baseCurve();
-    defaults(3, 0, 1, 30);
+    defaults(3, modeIn, 30);
     auto b30 = baseCurve();
     for (size_t i = 0; i < b0.size(); i++)
         EXPECT_EQ(b0[i].xs + b0[i].ys, b30[i].xs + b30[i].ys) << i;
@@ -199,26 +238,26 @@ TEST(TraceToFile, ModeInTurnsTheEnvelopeAboutThePivot)
 
 TEST(TraceToFile, ZMinusOneTurnsTheEnvelopeTheOtherWay)
 {
-    defaults(-1, 0, 1, 0);
+    defaults(-1, modeIn, 0);
     auto still = envelope();
-    defaults(-1, 0, 1, 40);
+    defaults(-1, modeIn, 40);
     auto turned = envelope();
     expectTurned(still, -20, 0, turned, cs.xp, cs.yp, 40);
 }
 
 TEST(TraceToFile, ModeOutTurnsTheBaseCurveAboutThePivot)
 {
-    defaults(3, 1, 1, 0);
+    defaults(3, modeOut, 0);
     auto still = baseCurve();
-    defaults(3, 1, 1, 30);
+    defaults(3, modeOut, 30);
     auto turned = baseCurve();
     EXPECT_NEAR(cs.xp, 17.321, 1e-3);
     EXPECT_NEAR(cs.yp, -10.000, 1e-3);
     expectTurned(still, 20, 0, turned, cs.xp, cs.yp, 15);
     // The outer envelope stays.
-    defaults(3, 1, 1, 0);
+    defaults(3, modeOut, 0);
     auto e0 = envelope();
-    defaults(3, 1, 1, 30);
+    defaults(3, modeOut, 30);
     auto e30 = envelope();
     for (size_t i = 0; i < e0.size(); i++)
         EXPECT_EQ(e0[i].xs + e0[i].ys, e30[i].xs + e30[i].ys) << i;
@@ -227,7 +266,7 @@ TEST(TraceToFile, ModeOutTurnsTheBaseCurveAboutThePivot)
 TEST(TraceToFile, ModeOutWithZOneOnlyShiftsTheBaseCurve)
 {
     for (int t0 : {0, 90, -170}) {
-        defaults(1, 1, 1, t0);
+        defaults(1, modeOut, t0);
         auto v = baseCurve();
         ASSERT_EQ(v.size(), 30u);
         EXPECT_EQ(v[29].xs, "160.000000") << t0;
@@ -266,7 +305,8 @@ struct Raster {
 
 struct ScreenCase {
     const char *what;
-    int ck1, t0, x01, y01;
+    Mode mode;
+    int t0, x01, y01;
     bool base;
     int pts[3][2];
 };
@@ -274,14 +314,14 @@ struct ScreenCase {
 TEST(TraceToScreen, FirstPointsLandOnTheTruncatedPixels)
 {
     const ScreenCase cases[] = {
-        {"base curve, mode in", 0, 0, 200, 150, true, {{340, 150}, {339, 137}, {337, 125}}},
-        {"inner envelope, mode in", 0, 0, 200, 150, false, {{240, 46}, {232, 46}, {226, 46}}},
+        {"base curve, mode in", modeIn, 0, 200, 150, true, {{340, 150}, {339, 137}, {337, 125}}},
+        {"inner envelope, mode in", modeIn, 0, 200, 150, false, {{240, 46}, {232, 46}, {226, 46}}},
         // (152.550, -26.235) on a screen centred at (0, 0) before truncation: the
         // curve turned by 15 degrees about the pivot. Moved down by 150 to be seen.
-        {"base curve, mode out, t0 30", 1, 30, 0, 150, true, {{152, 123}, {152, 123}, {152, 123}}},
+        {"base curve, mode out, t0 30", modeOut, 30, 0, 150, true, {{152, 123}, {152, 123}, {152, 123}}},
     };
     for (const auto &c : cases) {
-        defaults(3, c.ck1, 1, c.t0);
+        defaults(3, c.mode, c.t0);
         cs.x01 = c.x01;
         cs.y01 = c.y01;
         Raster r;
@@ -289,9 +329,9 @@ TEST(TraceToScreen, FirstPointsLandOnTheTruncatedPixels)
         // Drawing on the screen must not touch the output file.
         std::string file = captured([&] {
             if (c.base)
-                zirk01(r.dc, false);
+                zirk01(r.dc, nullptr);
             else
-                zirk02(r.dc, false);
+                zirk02(r.dc, nullptr);
         });
         EXPECT_EQ(file, "") << c.what;
         for (const auto &p : c.pts)
@@ -307,7 +347,7 @@ TEST(TraceToScreen, BaseCurveClosesOnItsFirstPoint)
     cs.y01 = 150;
     Raster r;
     prerote();
-    zirk01(r.dc, false);
+    zirk01(r.dc, nullptr);
     // The curve lies between radii 100 and 140 about (200, 150): the centre and the
     // corners stay dark.
     EXPECT_FALSE(r.lit(200, 150));
@@ -327,7 +367,7 @@ TEST(TraceToScreen, FractionBelowZeroTruncatesToColumnZero)
     cs.y01 = 0;
     Raster r;
     prerote();
-    zirk01(r.dc, false);
+    zirk01(r.dc, nullptr);
     EXPECT_TRUE(r.lit(0, 0));
 }
 

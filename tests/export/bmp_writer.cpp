@@ -8,17 +8,14 @@
 #include "export/outfile.h"
 #include "platform/files.h"
 #include "platform/gdi_host.h"
+#include "support/capture.h"
 
 namespace {
 
 // The writer's output, in memory.
 std::vector<unsigned char> written(HBITMAP bmp, int *result)
 {
-    std::string out;
-    hFile = CreateMemoryFile(&out);
-    *result = saveBMP(nullptr, "picture.bmp", bmp, nullptr);
-    CloseHandle(hFile);
-    hFile = INVALID_HANDLE_VALUE;
+    std::string out = captured([&] { *result = saveBMP(nullptr, "picture.bmp", bmp, nullptr); });
     return std::vector<unsigned char>(out.begin(), out.end());
 }
 

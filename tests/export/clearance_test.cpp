@@ -14,11 +14,10 @@
 
 namespace {
 
-Figure figure(double R, double e, double z, int n, int ck1, int n0, int t0 = 0)
+Figure figure(double R, double e, double z, int n, Mode m, int t0 = 0)
 {
     cs = CurveState{};
-    cs.r0_d = R, cs.e_d = e, cs.z = z, cs.n4 = n, cs.n1 = std::abs((int)z) * n;
-    cs.ck1 = ck1, cs.n0 = n0, cs.t0 = t0;
+    setFigure(R, e, z, n, m, t0);
     Figure f;
     collectFigure(&f);
     return f;
@@ -64,25 +63,27 @@ double area(const std::vector<Pt> &c)
 struct Case {
     const char *what;
     double R, e, z;
-    int n, ck1, n0, t0;
+    int n;
+    Mode m;
+    int t0;
     double d;
     size_t every; // check every so many vertices: the large figures are slow by hand
 };
 
 const Case cases[] = {
-    {"rotor", 120, 20, 3, 100, 0, 1, 0, 0.1, 1},
-    {"rotor turned", 120, 20, 3, 100, 0, 1, 40, 0.5, 1},
-    {"housing", 120, 20, 3, 100, 1, 1, 0, 0.5, 1},
-    {"both", 100, 12, -5, 60, 1, 2, 15, 2, 1},
-    {"large", 10000, 1000, 4, 100, 0, 1, 0, 1.5, 1},
-    {"largest", 10000, 100, 100, 100, 1, 2, 0, 0.1, 97},
+    {"rotor", 120, 20, 3, 100, modeIn, 0, 0.1, 1},
+    {"rotor turned", 120, 20, 3, 100, modeIn, 40, 0.5, 1},
+    {"housing", 120, 20, 3, 100, modeOut, 0, 0.5, 1},
+    {"both", 100, 12, -5, 60, modeAll, 15, 2, 1},
+    {"large", 10000, 1000, 4, 100, modeIn, 0, 1.5, 1},
+    {"largest", 10000, 100, 100, 100, modeAll, 0, 0.1, 97},
 };
 
 TEST(Clearance, EveryVertexAtTheClearanceFromTheEnvelope)
 {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Figure f = figure(c.R, c.e, c.z, c.n, c.ck1, c.n0, c.t0);
+        Figure f = figure(c.R, c.e, c.z, c.n, c.m, c.t0);
         Figure g = f;
         ASSERT_TRUE(applyClearance(&g, c.d));
         ASSERT_EQ(g.curves.back().pass, 0);
@@ -121,7 +122,7 @@ TEST(Clearance, KeepsItsDistanceFromTheBaseCurve)
         if (c.every > 1)
             continue;
         SCOPED_TRACE(c.what);
-        Figure f = figure(c.R, c.e, c.z, c.n, c.ck1, c.n0, c.t0);
+        Figure f = figure(c.R, c.e, c.z, c.n, c.m, c.t0);
         Figure g = f;
         ASSERT_TRUE(applyClearance(&g, c.d));
         for (const Curve &k : g.curves) {
@@ -139,7 +140,7 @@ TEST(Clearance, ZeroKeepsTheArea)
 {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Figure f = figure(c.R, c.e, c.z, c.n, c.ck1, c.n0, c.t0);
+        Figure f = figure(c.R, c.e, c.z, c.n, c.m, c.t0);
         Figure g = f;
         ASSERT_TRUE(applyClearance(&g, 0));
         ASSERT_EQ(g.curves.size(), f.curves.size());
@@ -152,13 +153,13 @@ TEST(Clearance, ZeroKeepsTheArea)
 
 TEST(Clearance, NothingLeftIsRefused)
 {
-    Figure f = figure(120, 20, 3, 30, 0, 1);
+    Figure f = figure(120, 20, 3, 30, modeIn);
     Figure g = f;
     EXPECT_FALSE(applyClearance(&g, 100)); // the rotor's inner radius is about 64
     EXPECT_EQ(g.curves.size(), f.curves.size());
     EXPECT_TRUE(g.curves[0].pts.size() == f.curves[0].pts.size());
     // The housing only grows.
-    Figure h = figure(120, 20, 3, 30, 1, 1);
+    Figure h = figure(120, 20, 3, 30, modeOut);
     EXPECT_TRUE(applyClearance(&h, 1000));
 }
 

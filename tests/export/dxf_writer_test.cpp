@@ -24,22 +24,16 @@
 #include "export/dxf.h"
 #include "export/outfile.h"
 #include "platform/files.h"
+#include "support/capture.h"
 
 namespace {
 
 // The user's values; the working radii and the centre hold display values that
 // the writer must not use.
-void user(double r, double e, double z, int n4 = 30, int ck1 = 0, int n0 = 1, int t0 = 0)
+void user(double r, double e, double z, int n4 = 30, Mode m = modeIn, int t0 = 0)
 {
     cs = CurveState{};
-    cs.r0_d = r;
-    cs.e_d = e;
-    cs.z = z;
-    cs.n4 = n4;
-    cs.n1 = std::abs((int)z) * n4;
-    cs.ck1 = ck1;
-    cs.n0 = n0;
-    cs.t0 = t0;
+    setFigure(r, e, z, n4, m, t0);
     cs.r0 = 333.25;
     cs.e = 55.5;
     cs.x01 = 517;
@@ -56,17 +50,7 @@ std::string slurp(const std::string &path)
 
 int lastRc;
 
-// What body wrote to the output; lastRc holds what writef returned, if called.
-std::string captured(const std::function<void()> &body)
-{
-    std::string s;
-    hFile = CreateMemoryFile(&s);
-    body();
-    CloseHandle(hFile);
-    hFile = INVALID_HANDLE_VALUE;
-    return s;
-}
-
+// The file writef writes; lastRc holds what it returned.
 std::string file()
 {
     return captured([] { lastRc = writef(); });
@@ -286,7 +270,8 @@ TEST(DxfFile, DefaultsMatchTheKeptCopy)
 struct ShapeCase {
     const char *what;
     double r, e, z;
-    int n4, ck1, n0;
+    int n4;
+    Mode m;
     const char *outline;
     const char *r1, *r2; // circle radii
 };
@@ -294,25 +279,26 @@ struct ShapeCase {
 TEST(DxfFile, EntitiesPerModeAndLimit)
 {
     const ShapeCase cases[] = {
-        {"no envelope", 120, 50, 3, 30, 0, 1, "POLYLINE VERTEX*90 SEQEND ENDSEC EOF", "", ""},
-        {"no envelope, all", 120, 50, 3, 30, 1, 2, "POLYLINE VERTEX*90 SEQEND ENDSEC EOF", "", ""},
-        {"on the limit: guide radius clamped to 10", 120, 40, 3, 30, 0, 1,
+        {"no envelope", 120, 50, 3, 30, modeIn, "POLYLINE VERTEX*90 SEQEND ENDSEC EOF", "", ""},
+        {"no envelope, all", 120, 50, 3, 30, modeAll, "POLYLINE VERTEX*90 SEQEND ENDSEC EOF", "", ""},
+        {"on the limit: guide radius clamped to 10", 120, 40, 3, 30, modeIn,
          "CIRCLE CIRCLE POLYLINE VERTEX*90 SEQEND POLYLINE VERTEX*90 SEQEND ENDSEC EOF", "50.000000",
          "10.000000"},
-        {"z -3", 120, 20, -3, 30, 0, 1,
+        {"z -3", 120, 20, -3, 30, modeIn,
          "CIRCLE CIRCLE POLYLINE VERTEX*90 SEQEND POLYLINE VERTEX*90 SEQEND ENDSEC EOF", "50.000000",
          "30.000000"},
-        {"out", 120, 20, 3, 30, 1, 1,
+        {"out", 120, 20, 3, 30, modeOut,
          "CIRCLE CIRCLE POLYLINE VERTEX*90 SEQEND POLYLINE VERTEX*90 SEQEND ENDSEC EOF", "50.000000",
          "30.000000"},
-        {"all", 120, 20, 3, 30, 1, 2,
+        {"all", 120, 20, 3, 30, modeAll,
          "CIRCLE CIRCLE POLYLINE VERTEX*90 SEQEND POLYLINE VERTEX*90 SEQEND POLYLINE VERTEX*90 SEQEND ENDSEC EOF",
          "50.000000", "30.000000"},
-        {"z 1, n 1", 120, 20, 1, 1, 0, 1,
+        {"z 1, n 1", 120, 20, 1, 1, modeIn,
          "CIRCLE CIRCLE POLYLINE VERTEX*1 SEQEND POLYLINE VERTEX*1 SEQEND ENDSEC EOF", "50.000000", "30.000000"},
     };
     for (const auto &c : cases) {
-        user(c.r, c.e, c.z, c.n4, c.ck1, c.n0);
+        user(c.r, c.e, c.z, c.n4, c.m);
+        int ck1 = cs.ck1, n0 = cs.n0;
         auto es = entities(file());
         EXPECT_EQ(lastRc, 0) << c.what;
         EXPECT_EQ(outline(es), c.outline) << c.what;
@@ -320,14 +306,14 @@ TEST(DxfFile, EntitiesPerModeAndLimit)
             EXPECT_EQ(group(es[0], " 40"), c.r1) << c.what;
             EXPECT_EQ(group(es[1], " 40"), c.r2) << c.what;
         }
-        EXPECT_EQ(cs.ck1, c.ck1) << c.what;
-        EXPECT_EQ(cs.n0, c.n0) << c.what;
+        EXPECT_EQ(cs.ck1, ck1) << c.what;
+        EXPECT_EQ(cs.n0, n0) << c.what;
     }
 }
 
 TEST(DxfFile, AllWritesTheOuterEnvelopeFirst)
 {
-    user(120, 20, 3, 30, 1, 2);
+    user(120, 20, 3, 30, modeAll);
     auto es = entities(file());
     ASSERT_EQ(es.size(), 280u);
     // Vertex 15 is the middle of segment 0: r0 + 2e outside, r0 - 2e inside.
@@ -343,9 +329,9 @@ TEST(DxfFile, AllWritesTheOuterEnvelopeFirst)
 
 TEST(DxfFile, SameBytesWhateverTheWindow)
 {
-    user(120, 20, 3, 30, 1, 2, 30);
+    user(120, 20, 3, 30, modeAll, 30);
     std::string a = file();
-    user(120, 20, 3, 30, 1, 2, 30);
+    user(120, 20, 3, 30, modeAll, 30);
     cs.r0 = 7.5; // another window height, auto-resize on
     cs.e = 1.25;
     cs.x01 = -3;
@@ -356,7 +342,7 @@ TEST(DxfFile, SameBytesWhateverTheWindow)
 
 TEST(DxfFile, LargestFile)
 {
-    user(10000, 100, 100, 100, 1, 2);
+    user(10000, 100, 100, 100, modeAll);
     auto es = entities(file());
     EXPECT_EQ(lastRc, 0);
     EXPECT_EQ(outline(es),
@@ -388,7 +374,7 @@ TEST(DxfFile, FailedWriteIsReported)
 TEST(DxfFile, ShortWriteIsReported)
 {
     // A file size limit below the drawing's size cuts the second block short.
-    user(10000, 100, 100, 100, 1, 2);
+    user(10000, 100, 100, 100, modeAll);
     std::string path = std::string(ZIRKORA_TEST_TMP) + "/short_" + std::to_string(getpid()) + ".dxf";
     pid_t pid = fork();
     if (pid == 0) {
@@ -408,14 +394,14 @@ TEST(DxfFile, ShortWriteIsReported)
 
 TEST(DxfFile, LocaleDoesNotChangeTheBytes)
 {
-    user(120, 20, 3, 30, 1, 2, 37);
+    user(120, 20, 3, 30, modeAll, 37);
     std::string inC = file();
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
         GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
     char tmp[32];
     std::snprintf(tmp, sizeof tmp, "%f", 1.5);
     EXPECT_STREQ(tmp, "1,500000"); // the locale is in force
-    user(120, 20, 3, 30, 1, 2, 37);
+    user(120, 20, 3, 30, modeAll, 37);
     std::string inDe = file();
     std::setlocale(LC_ALL, "C");
     EXPECT_TRUE(inC == inDe);

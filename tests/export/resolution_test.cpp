@@ -13,16 +13,17 @@
 
 namespace {
 
-void state(double R, double e, double z, int n, int ck1, int n0, int t0)
+void state(double R, double e, double z, int n, Mode m, int t0)
 {
     cs = CurveState{};
-    cs.r0_d = R, cs.e_d = e, cs.z = z, cs.n4 = n, cs.n1 = std::abs((int)z) * n;
-    cs.ck1 = ck1, cs.n0 = n0, cs.t0 = t0;
+    setFigure(R, e, z, n, m, t0);
 }
+
+void steps(int n) { setFigure(cs.r0_d, cs.e_d, cs.z, n, currentMode(), cs.t0); }
 
 Figure traced(int n)
 {
-    cs.n4 = n, cs.n1 = std::abs((int)cs.z) * n;
+    steps(n);
     Figure f;
     collectFigure(&f);
     return f;
@@ -47,7 +48,7 @@ double strays(int n)
     for (size_t k = 0; k < coarse.curves.size(); k++)
         for (Pt p : fine.curves[k].pts)
             worst = std::max(worst, toPolyline(p, coarse.curves[k].pts));
-    cs.n4 = n, cs.n1 = std::abs((int)cs.z) * n;
+    steps(n);
     return worst;
 }
 
@@ -55,16 +56,17 @@ TEST(Resolution, ToleranceMetAndHalfTheStepsMissIt)
 {
     const struct {
         double R, e, z;
-        int ck1, n0, t0;
+        Mode m;
+        int t0;
         double tol;
     } cases[] = {
-        {120, 20, 3, 0, 1, 0, 0.01},
-        {100, 20, 3, 1, 1, 25, 0.02},
-        {100, 12, -5, 1, 2, 0, 0.05},
-        {10000, 2000, 2, 0, 1, 0, 1},
+        {120, 20, 3, modeIn, 0, 0.01},
+        {100, 20, 3, modeOut, 25, 0.02},
+        {100, 12, -5, modeAll, 0, 0.05},
+        {10000, 2000, 2, modeIn, 0, 1},
     };
     for (const auto &c : cases) {
-        state(c.R, c.e, c.z, 30, c.ck1, c.n0, c.t0);
+        state(c.R, c.e, c.z, 30, c.m, c.t0);
         int n = pickSteps(c.tol, 10000000);
         SCOPED_TRACE(n);
         ASSERT_GT(n, 1);
@@ -78,13 +80,13 @@ TEST(Resolution, ToleranceMetAndHalfTheStepsMissIt)
 
 TEST(Resolution, NoResolutionReachesIt)
 {
-    state(10000, 100, 100, 30, 1, 2, 0);
+    state(10000, 100, 100, 30, modeAll, 0);
     EXPECT_EQ(pickSteps(1e-9, 10000000), 0);
 }
 
 TEST(Resolution, DeviationAgreesWithTheNearestSegment)
 {
-    state(120, 20, 3, 30, 1, 2, 0);
+    state(120, 20, 3, 30, modeAll, 0);
     for (int n : {1, 7, 30, 100}) {
         double d = deviation(traced(n)), s = strays(n);
         EXPECT_NEAR(d, s, s * 0.02) << n;

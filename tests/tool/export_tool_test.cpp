@@ -29,6 +29,7 @@
 #include "export/outfile.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
+#include "support/capture.h"
 #include "support/folder.h"
 #include "tool/run_export.h"
 
@@ -36,7 +37,9 @@ namespace {
 
 struct State {
     double R, e, z;
-    int n, ck1, n0, t0, W, H;
+    int n;
+    Mode m;
+    int t0, W, H;
     bool fit;
 };
 
@@ -44,23 +47,20 @@ struct State {
 std::string expected(const State &s, bool bmp)
 {
     cs = CurveState{};
-    cs.r0_d = s.R, cs.e_d = s.e, cs.z = s.z, cs.n4 = s.n, cs.n1 = stepCount(s.z, s.n);
-    cs.ck1 = s.ck1, cs.n0 = s.n0, cs.t0 = s.t0, cs.t2 = 10;
+    setFigure(s.R, s.e, s.z, s.n, s.m, s.t0);
+    cs.t2 = 10;
     scaleRadii(s.fit, s.H);
-    std::string bytes;
-    hFile = CreateMemoryFile(&bytes);
-    if (bmp) {
-        BackBuffer b = {};
-        EXPECT_TRUE(makeBackBuffer(0, s.W, s.H, &b));
-        composeScene(b.hBuffer, b.hpen1, b.hpen2, s.W, s.H);
-        EXPECT_EQ(saveBMP(nullptr, "expected.bmp", b.hBitmap, b.hBuffer), 0);
-        freeBackBuffer(&b);
-    } else {
-        EXPECT_EQ(writef(), 0);
-    }
-    CloseHandle(hFile);
-    hFile = INVALID_HANDLE_VALUE;
-    return bytes;
+    return captured([&] {
+        if (bmp) {
+            BackBuffer b = {};
+            EXPECT_TRUE(makeBackBuffer(0, s.W, s.H, &b));
+            composeScene(b.hBuffer, b.hpen1, b.hpen2, s.W, s.H);
+            EXPECT_EQ(saveBMP(nullptr, "expected.bmp", b.hBitmap, b.hBuffer), 0);
+            freeBackBuffer(&b);
+        } else {
+            EXPECT_EQ(writef(), 0);
+        }
+    });
 }
 
 TEST(ExportTool, WritesWhatTheWritersWrite)
@@ -70,19 +70,19 @@ TEST(ExportTool, WritesWhatTheWritersWrite)
         State s;
         const char *ext;
     } cases[] = {
-        {{}, {120, 20, 3, 30, 0, 1, 0, 500, 460, true}, "dxf"},
-        {{}, {120, 20, 3, 30, 0, 1, 0, 500, 460, true}, "bmp"},
-        {{}, {120, 20, 3, 30, 0, 1, 0, 500, 460, true}, "BMP"},
-        {{}, {120, 20, 3, 30, 0, 1, 0, 500, 460, true}, "Bmp"}, // not bmp: a DXF
+        {{}, {120, 20, 3, 30, modeIn, 0, 500, 460, true}, "dxf"},
+        {{}, {120, 20, 3, 30, modeIn, 0, 500, 460, true}, "bmp"},
+        {{}, {120, 20, 3, 30, modeIn, 0, 500, 460, true}, "BMP"},
+        {{}, {120, 20, 3, 30, modeIn, 0, 500, 460, true}, "Bmp"}, // not bmp: a DXF
         {{"--R", "10000", "--e", "100", "--z", "100", "--n", "100", "--mode", "all"},
-         {10000, 100, 100, 100, 1, 2, 0, 500, 460, true}, "dxf"},
+         {10000, 100, 100, 100, modeAll, 0, 500, 460, true}, "dxf"},
         {{"--z", "-3.5", "--mode", "out", "--t0", "30", "--size", "321x123"},
-         {120, 20, -3, 30, 1, 1, 30, 321, 123, true}, "bmp"},
+         {120, 20, -3, 30, modeOut, 30, 321, 123, true}, "bmp"},
         {{"--R", "1e3", "--e", "25mm", "--z", "2.9", "--t0", "-32399", "--no-autoresize", "--size", "7x21"},
-         {1000, 25, 2, 30, 0, 1, -32399, 7, 21, false}, "bmp"},
-        {{"--e", "50", "--mode", "all", "--n", "1"}, {120, 50, 3, 1, 1, 2, 0, 500, 460, true}, "dxf"},
+         {1000, 25, 2, 30, modeIn, -32399, 7, 21, false}, "bmp"},
+        {{"--e", "50", "--mode", "all", "--n", "1"}, {120, 50, 3, 1, modeAll, 0, 500, 460, true}, "dxf"},
         // A field reads 127 bytes of its text: the 5 is cut off and e is 2.
-        {{"--e", std::string(126, ' ') + "25"}, {120, 2, 3, 30, 0, 1, 0, 500, 460, true}, "dxf"},
+        {{"--e", std::string(126, ' ') + "25"}, {120, 2, 3, 30, modeIn, 0, 500, 460, true}, "dxf"},
     };
     for (const Case &c : cases) {
         std::string out = tmp(std::string("out.") + c.ext);
