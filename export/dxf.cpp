@@ -1,9 +1,12 @@
 #include "export/dxf.h"
 
+#include <cstring>
+
 #include "engine/curve_state.h"
 #include "engine/tracing.h"
 #include "export/outbuf.h"
 #include "export/outfile.h"
+#include "export/parts.h"
 
 static const char colourGroup[] = " 62\n  4\n";
 
@@ -16,18 +19,28 @@ void wtext0()
     pieceDone();
 }
 
-void wtext1(bool colour)
+// The layer's name after group 8; "0" in every file without layers.
+static void layerGroup(const char *layer)
 {
-    lit("POLYLINE\n 8\n0\n");
+    lit(" 8\n");
+    put(layer, std::strlen(layer));
+    lit("\n");
+}
+
+static void polylineOn(const char *layer, bool colour)
+{
+    lit("POLYLINE\n");
+    layerGroup(layer);
     if (colour)
         lit(colourGroup);
     lit(" 66\n  1\n 10\n0.0\n 20\n0.0\n 70\n  1\n 0\n");
     pieceDone();
 }
 
-void wtext2(double x, double y, bool colour)
+static void vertexOn(const char *layer, double x, double y, bool colour)
 {
-    lit("VERTEX\n 8\n0\n");
+    lit("VERTEX\n");
+    layerGroup(layer);
     if (colour)
         lit(colourGroup);
     lit(" 10\n");
@@ -37,6 +50,24 @@ void wtext2(double x, double y, bool colour)
     lit("\n 0\n");
     pieceDone();
 }
+
+static void circleOn(const char *layer, double r, double x, double y)
+{
+    lit("CIRCLE\n");
+    layerGroup(layer);
+    lit(" 10\n");
+    num(x);
+    lit("\n 20\n");
+    num(y);
+    lit("\n 40\n");
+    num(r);
+    lit("\n 0\n");
+    pieceDone();
+}
+
+void wtext1(bool colour) { polylineOn("0", colour); }
+
+void wtext2(double x, double y, bool colour) { vertexOn("0", x, y, colour); }
 
 void wtext3()
 {
@@ -50,15 +81,45 @@ void wtext4()
     pieceDone();
 }
 
-void cir1(double r, double x, double y)
+void cir1(double r, double x, double y) { circleOn("0", r, cs.x01 + x, cs.y01 + y); }
+
+// The colour of each part's layer (AutoCAD colour index): the base curve cyan as its
+// entities are, the rotor red, the housing blue, the guide circles grey.
+static const struct {
+    Part part;
+    const char *colour; // group 62, right-aligned as the header writes it
+} layerColours[] = {{partBase, "  4"}, {partInner, "  1"}, {partOuter, "  5"}, {partGuides, "  8"}};
+
+static unsigned partsIn(const Figure &f)
 {
-    lit("CIRCLE\n 8\n0\n 10\n");
-    num(cs.x01 + x);
-    lit("\n 20\n");
-    num(cs.y01 + y);
-    lit("\n 40\n");
-    num(r);
-    lit("\n 0\n");
+    unsigned parts = f.circles.empty() ? 0u : (unsigned)partGuides;
+    for (const Curve &c : f.curves)
+        parts |= partOf(c);
+    return parts;
+}
+
+// The header with a LAYER table of layer 0 and one layer for each part in f.
+static void layeredHead(const Figure &f)
+{
+    unsigned parts = partsIn(f);
+    int count = 1;
+    for (const auto &l : layerColours)
+        count += (parts & l.part) != 0;
+    lit(" 0\nSECTION\n 2\nHEADER\n 9\n$ACADVER\n 1\nAC1009\n 0\nENDSEC\n"
+        " 0\nSECTION\n 2\nTABLES\n 0\nTABLE\n 2\nLAYER\n 70\n  ");
+    char n = (char)('0' + count);
+    put(&n, 1);
+    lit("\n 0\nLAYER\n 2\n0\n 70\n  0\n 62\n  7\n 6\nCONTINUOUS\n");
+    for (const auto &l : layerColours) {
+        if (!(parts & l.part))
+            continue;
+        lit(" 0\nLAYER\n 2\n");
+        put(partName(l.part), std::strlen(partName(l.part)));
+        lit("\n 70\n  0\n 62\n");
+        put(l.colour, 3);
+        lit("\n 6\nCONTINUOUS\n");
+    }
+    lit(" 0\nENDTAB\n 0\nENDSEC\n 0\nSECTION\n 2\nENTITIES\n 0\n");
     pieceDone();
 }
 
@@ -71,19 +132,24 @@ int writef()
     return blockEnd();
 }
 
-int writeDxf(const Figure &f)
+int writeDxf(const Figure &f, bool layers)
 {
     cs.x01 = 0;
     cs.y01 = 0;
     blockBegin();
-    wtext0();
+    if (layers)
+        layeredHead(f);
+    else
+        wtext0();
+    const char *guides = layers ? partName(partGuides) : "0";
     for (const Circle &c : f.circles)
-        cir1(c.r, c.x, c.y);
+        circleOn(guides, c.r, c.x, c.y);
     for (const Curve &c : f.curves) {
         bool colour = c.side < 0;
-        wtext1(colour);
+        const char *layer = layers ? partName(partOf(c)) : "0";
+        polylineOn(layer, colour);
         for (const Pt &p : c.pts)
-            wtext2(p.x, p.y, colour);
+            vertexOn(layer, p.x, p.y, colour);
         wtext3();
     }
     wtext4();

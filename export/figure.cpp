@@ -2,6 +2,7 @@
 
 #include "engine/curve_state.h"
 #include "engine/tracing.h"
+#include "export/parts.h"
 
 static Figure *into;
 
@@ -36,10 +37,7 @@ void collectFigure(Figure *f)
 
 std::string curveName(const Curve &c)
 {
-    if (c.pass == 0)
-        return "base";
-    std::string s = "envelope ";
-    s += std::to_string(c.pass);
+    std::string s = partName(partOf(c));
     if (c.part > 1) {
         s += '.';
         s += std::to_string(c.part);
