@@ -366,7 +366,8 @@ static int refused(const CLI::ParseError &e)
         Options scratch;
         return bad(s->name, s->take(*s, "", &scratch));
     }
-    return bad("", msg);
+    std::fprintf(stderr, "zirkora-export: %s\n", msg.c_str());
+    return 2;
 }
 
 // One pass over the command line; 0 when every option is good.
@@ -383,7 +384,8 @@ static int commandLine(Parser *p, int argc, char **argv)
     }
     std::vector<std::string> extra = p->app.remaining();
     if (!extra.empty())
-        return bad(extra[0], "is not an option (see --help)");
+        return bad(extra[0], extra[0][0] == '-' ? "is not an option (see --help)"
+                                                : "is not an option (the file to write comes after -o; see --help)");
     return 0;
 }
 
