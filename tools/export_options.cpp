@@ -15,7 +15,8 @@
 
 // A range lo < v <= hi (open) or lo <= v <= hi, written once: the help, the check
 // and the answer to a bad value all come from it. sym names the value in the text;
-// without it the value is a whole number "from lo to hi".
+// without it the value is a whole number "from lo to hi". For an option with a
+// text, sym alone says what it accepts.
 struct Range {
     double lo;
     bool open;
@@ -59,6 +60,8 @@ static std::string limit(double v)
 
 static std::string rangeText(const Range &r)
 {
+    if (r.lo == 0 && r.hi == 0)
+        return r.sym;
     if (!r.sym)
         return limit(r.lo) + " to " + limit(r.hi);
     return limit(r.lo) + (r.open ? " < " : " <= ") + r.sym + " <= " + limit(r.hi);
@@ -69,6 +72,8 @@ static bool inRange(const Range &r, double v) { return (r.open ? v > r.lo : v >=
 static std::string mustBeNumber(const Spec &s) { return "must be a number with " + rangeText(s.range); }
 
 static std::string mustBeWhole(const Spec &s) { return "must be a whole number from " + rangeText(s.range); }
+
+static std::string mustBe(const Spec &s) { return "must be " + rangeText(s.range); }
 
 // A real in C notation, nothing before or after it, whatever the locale.
 static bool realNumber(const std::string &v, double *d)
@@ -153,8 +158,8 @@ static const Spec specs[] = {
          return real(s, v, &o->tol);
      },
      [](const Options &o, std::string *s) { return o.tol > 0 && (jsonNumber(s, o.tol), true); }},
-    {"--mode", "M", "envelope mode in, out or all (default in)", {}, Kind::text,
-     [](const Spec &, const std::string &v, Options *o) {
+    {"--mode", "M", "envelope mode %r (default in)", {0, false, 0, "in, out or all"}, Kind::text,
+     [](const Spec &s, const std::string &v, Options *o) {
          if (v == "in")
              o->ck1 = 0, o->n0 = 1;
          else if (v == "out")
@@ -162,21 +167,21 @@ static const Spec specs[] = {
          else if (v == "all")
              o->ck1 = 1, o->n0 = 2;
          else
-             return std::string("must be in, out or all");
+             return mustBe(s);
          return std::string();
      },
      [](const Options &o, std::string *s) { return quoted(s, modeName(o)), true; }},
     {"--t0", "DEG", "rotation angle in whole degrees, %r (default 0)", {-32399, false, 32399, nullptr},
      Kind::whole, [](const Spec &s, const std::string &v, Options *o) { return whole(s, v, &o->t0); },
      [](const Options &o, std::string *s) { return *s += std::to_string(o.t0), true; }},
-    {"--size", "WxH", "client area of the window in pixels, 1 <= W <= 16384,\n21 <= H <= 16384 (default 500x460; the picture is W x (H - 20))",
-     {}, Kind::text,
-     [](const Spec &, const std::string &v, Options *o) {
+    {"--size", "WxH", "client area of the window in pixels,\n%r\n(default 500x460; the picture is W x (H - 20))",
+     {0, false, 0, "WxH with 1 <= W <= 16384 and 21 <= H <= 16384"}, Kind::text,
+     [](const Spec &s, const std::string &v, Options *o) {
          size_t x = v.find('x');
          int w, h;
          if (x == std::string::npos || !wholeNumber(v.substr(0, x), &w) || !wholeNumber(v.substr(x + 1), &h) ||
              w < 1 || w > 16384 || h < 21 || h > 16384)
-             return std::string("must be WxH with 1 <= W <= 16384 and 21 <= H <= 16384");
+             return mustBe(s);
          o->W = w, o->H = h, o->sizeGiven = true;
          return std::string();
      },
@@ -201,13 +206,9 @@ static const Spec specs[] = {
     {"--layers", nullptr, "each part on a layer of its name (DXF, SVG): base, inner,\nouter, guides", {}, Kind::flag,
      [](const Spec &, const std::string &, Options *o) { return o->layers = true, std::string(); },
      [](const Options &o, std::string *s) { return truth(s, o.layers), true; }},
-    {"--only", "LIST", "only these parts, comma-separated: base, inner (the rotor),\nouter (the housing), guides; not for a BMP",
-     {}, Kind::list,
-     [](const Spec &, const std::string &v, Options *o) {
-         if (!(o->only = partsOfList(v)))
-             return std::string("must be a comma-separated list of base, inner, outer and guides");
-         return std::string();
-     },
+    {"--only", "LIST", "only these parts:\n%r\n(inner the rotor, outer the housing); not for a BMP",
+     {0, false, 0, "a comma-separated list of base, inner, outer and guides"}, Kind::list,
+     [](const Spec &s, const std::string &v, Options *o) { return (o->only = partsOfList(v)) ? std::string() : mustBe(s); },
      [](const Options &o, std::string *s) {
          if (!o.only)
              return false;
@@ -220,21 +221,22 @@ static const Spec specs[] = {
          *s += "]";
          return true;
      }},
-    {"--units", "U", "mm or in: one drawing unit is a millimetre or an inch in the\nSVG's size (default mm; a DXF R12 carries no unit)", {}, Kind::text,
-     [](const Spec &, const std::string &v, Options *o) {
+    {"--units", "U", "%r: one drawing unit is a millimetre or an inch in the\nSVG's size (default mm; a DXF R12 carries no unit)", {0, false, 0, "mm or in"},
+     Kind::text,
+     [](const Spec &s, const std::string &v, Options *o) {
          if (v != "mm" && v != "in")
-             return std::string("must be mm or in");
+             return mustBe(s);
          o->inches = v == "in";
          return std::string();
      },
      [](const Options &o, std::string *s) { return quoted(s, o.inches ? "in" : "mm"), true; }},
-    {"--format", "F", "dxf, bmp, svg or csv, whatever the name of FILE", {}, Kind::none,
-     [](const Spec &, const std::string &v, Options *o) {
+    {"--format", "F", "%r, whatever the name of FILE", {0, false, 0, "dxf, bmp, svg or csv"}, Kind::none,
+     [](const Spec &s, const std::string &v, Options *o) {
          o->format = 0;
          for (const char *f : {"dxf", "bmp", "svg", "csv"})
              if (v == f)
                  o->format = f[0];
-         return std::string(o->format ? "" : "must be dxf, bmp, svg or csv");
+         return o->format ? std::string() : mustBe(s);
      },
      nullptr},
     {"--design", "FILE", "read the options from a JSON file whose keys are the long\noptions (the output of --info is one); the command line wins",
@@ -306,8 +308,8 @@ struct Parser {
     CLI::App app{"", "zirkora-export"};
     Options *o;
     bool help = false, version = false;
-    std::string design;
-    std::string why; // the reason of the last value refused
+    std::string out, design; // the values of -o and --design
+    std::string why;         // the reason of the last value refused
 
     explicit Parser(Options *to) : o(to)
     {
@@ -324,8 +326,8 @@ struct Parser {
         app.add_flag("--version", version, "print the version and exit");
     }
 
-    // Every value is taken as it comes, in order; the last of a repeated option
-    // counts, as the values are taken into the options one by one.
+    // Each value is checked and taken into the options as the option's validator,
+    // in the order given: of an option given twice the last counts.
     void add(const Spec &s)
     {
         auto check = [this, &s](std::string &v) {
@@ -338,17 +340,16 @@ struct Parser {
                 design = v;
             return w;
         };
-        CLI::Option *opt;
         if (!s.value) {
-            opt = app.add_flag_callback(std::string(s.name), [this, &s] { s.take(s, "", o); }, helpText(s));
-        } else {
-            opt = app.add_option(std::string(s.name))->description(helpText(s))->type_name(s.value);
-            opt->check(CLI::Validator(check, ""))->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+            app.add_flag_callback(std::string(s.name), [this, &s] { s.take(s, "", o); }, helpText(s));
+            return;
         }
-        (void)opt;
+        app.add_option(std::string(s.name))
+            ->description(helpText(s))
+            ->type_name(s.value)
+            ->check(CLI::Validator(check, ""))
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     }
-
-    std::string out; // the value of -o
 };
 
 static int bad(const std::string &what, const std::string &why)
