@@ -19,7 +19,9 @@ void wtext0()
     pieceDone();
 }
 
-// The layer's name after group 8; "0" in every file without layers.
+// The entities of a file with layers: the layer's name after group 8. A file
+// without layers has "0" there, written by wtext1, wtext2 and cir1 as one piece of
+// text each, which keeps the largest drawings fast.
 static void layerGroup(const char *layer)
 {
     lit(" 8\n");
@@ -65,9 +67,27 @@ static void circleOn(const char *layer, double r, double x, double y)
     pieceDone();
 }
 
-void wtext1(bool colour) { polylineOn("0", colour); }
+void wtext1(bool colour)
+{
+    lit("POLYLINE\n 8\n0\n");
+    if (colour)
+        lit(colourGroup);
+    lit(" 66\n  1\n 10\n0.0\n 20\n0.0\n 70\n  1\n 0\n");
+    pieceDone();
+}
 
-void wtext2(double x, double y, bool colour) { vertexOn("0", x, y, colour); }
+void wtext2(double x, double y, bool colour)
+{
+    lit("VERTEX\n 8\n0\n");
+    if (colour)
+        lit(colourGroup);
+    lit(" 10\n");
+    num(x);
+    lit("\n 20\n");
+    num(y);
+    lit("\n 0\n");
+    pieceDone();
+}
 
 void wtext3()
 {
@@ -81,9 +101,19 @@ void wtext4()
     pieceDone();
 }
 
-void cir1(double r, double x, double y) { circleOn("0", r, cs.x01 + x, cs.y01 + y); }
+void cir1(double r, double x, double y)
+{
+    lit("CIRCLE\n 8\n0\n 10\n");
+    num(cs.x01 + x);
+    lit("\n 20\n");
+    num(cs.y01 + y);
+    lit("\n 40\n");
+    num(r);
+    lit("\n 0\n");
+    pieceDone();
+}
 
-// The colour of each part's layer (AutoCAD colour index): the base curve cyan as its
+// The colour number of each part's layer (group 62): the base curve cyan as its
 // entities are, the rotor red, the housing blue, the guide circles grey.
 static const struct {
     Part part;
@@ -141,15 +171,14 @@ int writeDxf(const Figure &f, bool layers)
         layeredHead(f);
     else
         wtext0();
-    const char *guides = layers ? partName(partGuides) : "0";
     for (const Circle &c : f.circles)
-        circleOn(guides, c.r, c.x, c.y);
+        layers ? circleOn(partName(partGuides), c.r, c.x, c.y) : cir1(c.r, c.x, c.y);
     for (const Curve &c : f.curves) {
         bool colour = c.side < 0;
-        const char *layer = layers ? partName(partOf(c)) : "0";
-        polylineOn(layer, colour);
+        const char *layer = partName(partOf(c));
+        layers ? polylineOn(layer, colour) : wtext1(colour);
         for (const Pt &p : c.pts)
-            vertexOn(layer, p.x, p.y, colour);
+            layers ? vertexOn(layer, p.x, p.y, colour) : wtext2(p.x, p.y, colour);
         wtext3();
     }
     wtext4();
