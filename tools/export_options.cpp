@@ -189,7 +189,7 @@ static const Spec specs[] = {
          return o.sizeGiven && (quoted(s, (std::to_string(o.W) + "x" + std::to_string(o.H)).c_str()), true);
      }},
     {"--no-autoresize", nullptr, "draw one unit per pixel instead of fitting the height", {}, Kind::flag,
-     [](const Spec &, const std::string &, Options *o) { return o->fit = false, std::string(); },
+     [](const Spec &, const std::string &v, Options *o) { return o->fit = v != "true", std::string(); },
      [](const Options &o, std::string *s) { return !o.fit && (truth(s, true), true); }},
     {"--clearance", "D", "the envelopes moved D units away from the base curve (the\nrotor of mode in shrinks, the housing of mode out grows),\nround joins, %r; not for a BMP",
      {0, false, 10000, "D"}, Kind::number,
@@ -204,7 +204,7 @@ static const Spec specs[] = {
      },
      [](const Options &o, std::string *s) { return o.baseOffsetGiven && (jsonNumber(s, o.baseOffset), true); }},
     {"--layers", nullptr, "each part on a layer of its name (DXF, SVG): base, inner,\nouter, guides", {}, Kind::flag,
-     [](const Spec &, const std::string &, Options *o) { return o->layers = true, std::string(); },
+     [](const Spec &, const std::string &v, Options *o) { return o->layers = v == "true", std::string(); },
      [](const Options &o, std::string *s) { return truth(s, o.layers), true; }},
     {"--only", "LIST", "only these parts:\n%r\n(inner the rotor, outer the housing); not for a BMP",
      {0, false, 0, "a comma-separated list of base, inner, outer and guides"}, Kind::list,
@@ -244,7 +244,7 @@ static const Spec specs[] = {
      [](const Spec &, const std::string &v, Options *) { return std::string(v.empty() ? "needs a file name" : ""); },
      nullptr},
     {"--info", nullptr, "write no file: print the figures of the design as JSON (areas,\nlengths, boxes and vertices of the curves, their gaps, the\ndeviation from the true curves); it reads back as a design",
-     {}, Kind::none, [](const Spec &, const std::string &, Options *o) { return o->info = true, std::string(); },
+     {}, Kind::none, [](const Spec &, const std::string &v, Options *o) { return o->info = v == "true", std::string(); },
      nullptr},
     {"-o", "FILE", "the output file; - for standard output", {}, Kind::none,
      [](const Spec &, const std::string &v, Options *) { return std::string(v.empty() ? "needs a file name" : ""); },
@@ -341,7 +341,9 @@ struct Parser {
             return w;
         };
         if (!s.value) {
-            app.add_flag_callback(std::string(s.name), [this, &s] { s.take(s, "", o); }, helpText(s));
+            // --layers=false turns off what a design turned on.
+            auto set = [this, &s](std::int64_t n) { s.take(s, n > 0 ? "true" : "false", o); };
+            app.add_flag_function(std::string(s.name), set, helpText(s));
             return;
         }
         app.add_option(std::string(s.name))
@@ -427,8 +429,7 @@ static std::string argsOf(const Spec &s, const nlohmann::json &v, std::vector<st
     case Kind::flag:
         if (!v.is_boolean())
             return "must be true or false";
-        if (!v.get<bool>())
-            args->clear(); // false: as if not given
+        args->back() += v.get<bool>() ? "=true" : "=false";
         break;
     case Kind::none:
         break;
@@ -499,8 +500,6 @@ static int readDesign(Parser *p, const std::string &path)
         std::string wrong = argsOf(*s, value, &args);
         if (!wrong.empty())
             return bad(path + ": " + key + ":", wrong);
-        if (args.empty())
-            continue;
         std::vector<std::string> reversed(args.rbegin(), args.rend()); // as CLI11 takes them
         try {
             p->app.parse(reversed);

@@ -76,7 +76,7 @@ TEST(ExportDesign, InfoReadsBackAsTheSameFile)
     }
 }
 
-TEST(ExportDesign, CommandLineWinsOverNOrTolerance)
+TEST(ExportDesign, CommandLineWins)
 {
     // A design that gives a tolerance: --n on the command line replaces it, and
     // the other way round.
@@ -91,6 +91,12 @@ TEST(ExportDesign, CommandLineWinsOverNOrTolerance)
     std::string flags = saved("flags.json", R"({"layers": false, "only": "base,guides", "mode": "all"})");
     EXPECT_TRUE(written({"--design", flags}, "a.dxf") ==
                 written({"--only", "base,guides", "--mode", "all"}, "b.dxf"));
+    // A flag the design turns on, turned off on the command line.
+    std::string on = saved("on.json", R"({"layers": true, "no-autoresize": true})");
+    EXPECT_TRUE(written({"--design", on, "--layers=false", "--no-autoresize=false"}, "a.dxf") ==
+                written({}, "b.dxf"));
+    EXPECT_TRUE(written({"--design", on, "--layers=false"}, "a.bmp") == written({"--no-autoresize"}, "b.bmp"));
+    unlink(on.c_str());
     unlink(tol.c_str());
     unlink(n.c_str());
     unlink(flags.c_str());
