@@ -1,9 +1,10 @@
 // zirkora-export: writes the figure for a parameter set as a DXF drawing or a BMP
 // picture, exactly as the desktop program's Save As writes it for the same state and
 // client-area size, or as an SVG drawing or a CSV table of the same points; offsets
-// the envelopes by a clearance, picks n for a tolerance and prints the figures of
-// the design. For scripts, laser cutters and CNC work; the desktop program takes no
-// parameters on its command line.
+// the envelopes by a clearance, puts the parts on layers or writes some of them,
+// picks n for a tolerance and prints the figures of the design, which read back as
+// a design file (tools/export_options.cpp). For scripts, laser cutters and CNC
+// work; the desktop program takes no parameters on its command line.
 #include <signal.h>
 #include <unistd.h>
 
