@@ -32,9 +32,12 @@ void run(benchmark::State &state, double clearance)
     hFile = INVALID_HANDLE_VALUE;
 }
 
-void BM_SvgLargest(benchmark::State &state) { run<writeSvg>(state, -1); }
+int svg(const Figure &f) { return writeSvg(f); }
+int dxf(const Figure &f) { return writeDxf(f); }
+
+void BM_SvgLargest(benchmark::State &state) { run<svg>(state, -1); }
 void BM_CsvLargest(benchmark::State &state) { run<writeCsv>(state, -1); }
-void BM_ClearanceDxfLargest(benchmark::State &state) { run<writeDxf>(state, 0.1); }
+void BM_ClearanceDxfLargest(benchmark::State &state) { run<dxf>(state, 0.1); }
 BENCHMARK(BM_SvgLargest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CsvLargest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearanceDxfLargest)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "export/outbuf.h"
+#include "export/parts.h"
 
 static void whole(size_t v)
 {
@@ -30,7 +31,7 @@ int writeCsv(const Figure &f)
 {
     blockBegin();
     lit("curve,index,x,y,r\n");
-    const std::string circle = "circle";
+    const std::string circle = partName(partGuides);
     for (size_t i = 0; i < f.circles.size(); i++)
         row(circle, i + 1, f.circles[i].x, f.circles[i].y, &f.circles[i].r);
     for (const Curve &c : f.curves) {

@@ -1,9 +1,12 @@
 #include "export/dxf.h"
 
+#include <cstring>
+
 #include "engine/curve_state.h"
 #include "engine/tracing.h"
 #include "export/outbuf.h"
 #include "export/outfile.h"
+#include "export/parts.h"
 
 static const char colourGroup[] = " 62\n  4\n";
 
@@ -13,6 +16,54 @@ void wtext0()
         " 0\nSECTION\n 2\nTABLES\n 0\nTABLE\n 2\nLAYER\n 70\n  1\n"
         " 0\nLAYER\n 2\n0\n 70\n  0\n 62\n  7\n 6\nCONTINUOUS\n 0\nENDTAB\n"
         " 0\nENDSEC\n 0\nSECTION\n 2\nENTITIES\n 0\n");
+    pieceDone();
+}
+
+// The entities of a file with layers: the layer's name after group 8. A file
+// without layers has "0" there, written by wtext1, wtext2 and cir1 as one piece of
+// text each, which keeps the largest drawings fast.
+static void layerGroup(const char *layer)
+{
+    lit(" 8\n");
+    put(layer, std::strlen(layer));
+    lit("\n");
+}
+
+static void polylineOn(const char *layer, bool colour)
+{
+    lit("POLYLINE\n");
+    layerGroup(layer);
+    if (colour)
+        lit(colourGroup);
+    lit(" 66\n  1\n 10\n0.0\n 20\n0.0\n 70\n  1\n 0\n");
+    pieceDone();
+}
+
+static void vertexOn(const char *layer, double x, double y, bool colour)
+{
+    lit("VERTEX\n");
+    layerGroup(layer);
+    if (colour)
+        lit(colourGroup);
+    lit(" 10\n");
+    num(x);
+    lit("\n 20\n");
+    num(y);
+    lit("\n 0\n");
+    pieceDone();
+}
+
+static void circleOn(const char *layer, double r, double x, double y)
+{
+    lit("CIRCLE\n");
+    layerGroup(layer);
+    lit(" 10\n");
+    num(x);
+    lit("\n 20\n");
+    num(y);
+    lit("\n 40\n");
+    num(r);
+    lit("\n 0\n");
     pieceDone();
 }
 
@@ -70,6 +121,46 @@ static void circle(void *, double r, double x, double y) { cir1(r, x, y); }
 
 const FileSink dxfSink = {nullptr, open, vertex, close, circle};
 
+// The colour number of each part's layer (group 62): the base curve cyan as its
+// entities are, the rotor red, the housing blue, the guide circles grey.
+static const struct {
+    Part part;
+    const char *colour; // group 62, right-aligned as the header writes it
+} layerColours[] = {{partBase, "  4"}, {partInner, "  1"}, {partOuter, "  5"}, {partGuides, "  8"}};
+
+static unsigned partsIn(const Figure &f)
+{
+    unsigned parts = f.circles.empty() ? 0u : (unsigned)partGuides;
+    for (const Curve &c : f.curves)
+        parts |= partOf(c);
+    return parts;
+}
+
+// The header with a LAYER table of layer 0 and one layer for each part in f.
+static void layeredHead(const Figure &f)
+{
+    unsigned parts = partsIn(f);
+    int count = 1;
+    for (const auto &l : layerColours)
+        count += (parts & l.part) != 0;
+    lit(" 0\nSECTION\n 2\nHEADER\n 9\n$ACADVER\n 1\nAC1009\n 0\nENDSEC\n"
+        " 0\nSECTION\n 2\nTABLES\n 0\nTABLE\n 2\nLAYER\n 70\n  ");
+    char n = (char)('0' + count);
+    put(&n, 1);
+    lit("\n 0\nLAYER\n 2\n0\n 70\n  0\n 62\n  7\n 6\nCONTINUOUS\n");
+    for (const auto &l : layerColours) {
+        if (!(parts & l.part))
+            continue;
+        lit(" 0\nLAYER\n 2\n");
+        put(partName(l.part), std::strlen(partName(l.part)));
+        lit("\n 70\n  0\n 62\n");
+        put(l.colour, 3);
+        lit("\n 6\nCONTINUOUS\n");
+    }
+    lit(" 0\nENDTAB\n 0\nENDSEC\n 0\nSECTION\n 2\nENTITIES\n 0\n");
+    pieceDone();
+}
+
 int writef()
 {
     blockBegin();
@@ -79,19 +170,23 @@ int writef()
     return blockEnd();
 }
 
-int writeDxf(const Figure &f)
+int writeDxf(const Figure &f, bool layers)
 {
     cs.x01 = 0;
     cs.y01 = 0;
     blockBegin();
-    wtext0();
+    if (layers)
+        layeredHead(f);
+    else
+        wtext0();
     for (const Circle &c : f.circles)
-        cir1(c.r, c.x, c.y);
+        layers ? circleOn(partName(partGuides), c.r, c.x, c.y) : cir1(c.r, c.x, c.y);
     for (const Curve &c : f.curves) {
         bool colour = c.side < 0;
-        wtext1(colour);
+        const char *layer = partName(partOf(c));
+        layers ? polylineOn(layer, colour) : wtext1(colour);
         for (const Pt &p : c.pts)
-            wtext2(p.x, p.y, colour);
+            layers ? vertexOn(layer, p.x, p.y, colour) : wtext2(p.x, p.y, colour);
         wtext3();
     }
     wtext4();

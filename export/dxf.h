@@ -9,8 +9,10 @@
 // -1 when a write failed or fell short.
 int writef();
 // The same file with the entities of a kept figure (the exporter's, after a
-// clearance); sets x01 = y01 = 0.
-int writeDxf(const Figure &f);
+// clearance or with some parts left out); sets x01 = y01 = 0. With layers each part
+// is on a layer of its name (export/parts.h), declared in the LAYER table with a
+// colour of its own; the base curve keeps colour 4 on its entities as well.
+int writeDxf(const Figure &f, bool layers = false);
 void wtext0();                               // header
 void wtext1(bool colour);                    // POLYLINE head; colour adds group 62 = 4
 void wtext2(double x, double y, bool colour); // one VERTEX

@@ -2,6 +2,7 @@
 
 #include "engine/curve_state.h"
 #include "engine/tracing.h"
+#include "export/parts.h"
 
 static void open(void *ctx, bool colour)
 {
@@ -31,10 +32,7 @@ void collectFigure(Figure *f)
 
 std::string curveName(const Curve &c)
 {
-    if (c.pass == 0)
-        return "base";
-    std::string s = "envelope ";
-    s += std::to_string(c.pass);
+    std::string s = partName(partOf(c));
     if (c.part > 1) {
         s += '.';
         s += std::to_string(c.part);

@@ -26,8 +26,9 @@ struct Figure {
 
 // Traces the current state as writef does (and with its side effects on cs) into f.
 void collectFigure(Figure *f);
-// The curve's name in the exporter's files: base, envelope 1, envelope 2, and
-// envelope 1.2 for the second closed curve left of pass 1.
+// The curve's name in the exporter's files: its part's name (export/parts.h), with
+// ".2", ".3" ... for the further closed curves an offset leaves of a part: inner,
+// inner.2, outer, base.
 std::string curveName(const Curve &c);
 // Vertices of all curves.
 size_t vertexCount(const Figure &f);

@@ -1,12 +1,18 @@
 #include "export/info.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "engine/curve_state.h"
 #include "export/measures.h"
+#include "export/parts.h"
 
-static void real(std::string *s, double v)
+void jsonNumber(std::string *s, double v)
 {
+    if (!std::isfinite(v)) {
+        *s += "null";
+        return;
+    }
     char t[32];
     s->append(t, std::to_chars(t, t + sizeof t, v).ptr);
 }
@@ -16,18 +22,19 @@ static void key(std::string *s, const char *k, double v)
     *s += "\"";
     *s += k;
     *s += "\": ";
-    real(s, v);
+    jsonNumber(s, v);
 }
 
-static const char *mode() { return modeName(currentMode()); }
-
-static void curves(std::string *s, const Figure &f)
+static void curves(std::string *s, const Figure &f, unsigned parts)
 {
     *s += "  \"curves\": [";
-    for (size_t i = 0; i < f.curves.size(); i++) {
-        const Curve &c = f.curves[i];
+    bool first = true;
+    for (const Curve &c : f.curves) {
+        if (!(parts & partOf(c)))
+            continue;
         Measures m = measure(c.pts);
-        *s += i ? ",\n" : "\n";
+        *s += first ? "\n" : ",\n";
+        first = false;
         *s += "    {\"name\": \"" + curveName(c) + "\", ";
         key(s, "area", m.area);
         *s += ", ";
@@ -35,46 +42,40 @@ static void curves(std::string *s, const Figure &f)
         *s += ", \"bbox\": [";
         const double box[] = {m.x0, m.y0, m.x1, m.y1};
         for (int k = 0; k < 4; k++) {
-            real(s, box[k]);
+            jsonNumber(s, box[k]);
             *s += k < 3 ? ", " : "]";
         }
         *s += ", \"vertices\": " + std::to_string(c.pts.size()) + "}";
     }
-    *s += "\n  ],\n";
+    *s += first ? "],\n" : "\n  ],\n";
 }
 
-static void gaps(std::string *s, const Figure &f)
+static void gaps(std::string *s, const Figure &f, unsigned parts)
 {
     *s += "  \"gaps\": [";
     const Curve &base = f.curves.back();
+    bool first = true;
     for (size_t i = 0; i + 1 < f.curves.size(); i++) {
-        *s += i ? ",\n" : "\n";
+        if (!(parts & partOf(f.curves[i])))
+            continue;
+        *s += first ? "\n" : ",\n";
+        first = false;
         *s += "    {\"name\": \"" + curveName(f.curves[i]) + "\", ";
         key(s, "gap", gap(f.curves[i].pts, base.pts));
         *s += "}";
     }
-    *s += f.curves.size() > 1 ? "\n  ]\n" : "]\n";
+    *s += first ? "]\n" : "\n  ]\n";
 }
 
-std::string infoJson(const Figure &f, double dev, double clear)
+std::string infoJson(const Figure &f, double dev, const std::string &params, unsigned parts)
 {
-    std::string s = "{\n  ";
-    key(&s, "R", cs.r0_d);
-    s += ", ";
-    key(&s, "e", cs.e_d);
-    s += ", ";
-    key(&s, "z", cs.z);
-    s += ", \"n\": " + std::to_string(cs.n4) + ", \"mode\": \"" + mode() + "\", \"t0\": " + std::to_string(cs.t0) + ",\n  ";
+    std::string s = "{\n  " + params + ",\n  ";
     key(&s, "K", cs.r0_d / cs.e_d);
-    s += std::string(", \"envelope\": ") + (f.circles.empty() ? "false" : "true") + ",\n  ";
-    if (clear >= 0) {
-        key(&s, "clearance", clear);
-        s += ", ";
-    }
+    s += std::string(", \"envelope\": ") + (f.circles.empty() ? "false" : "true") + ", ";
     key(&s, "deviation", dev);
     s += ",\n";
-    curves(&s, f);
-    gaps(&s, f);
+    curves(&s, f, parts);
+    gaps(&s, f, parts);
     s += "}\n";
     return s;
 }

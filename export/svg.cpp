@@ -1,20 +1,26 @@
 #include "export/svg.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "export/outbuf.h"
+#include "export/parts.h"
 
-// Thin enough to cut along, wide enough to see; also the margin around the figure,
-// so that no stroke is clipped at the edge of the picture.
-static constexpr double stroke = 0.1;
+// Thin enough to cut along, wide enough to see: a tenth of a millimetre in drawing
+// units. Also the margin around the figure, so that no stroke is clipped at the
+// edge of the picture.
+static double stroke;
 
 struct Box {
     double x0, y0, x1, y1;
 };
 
+// A figure has a curve or a circle (the guide circles alone, with some parts left
+// out).
 static Box bounds(const Figure &f)
 {
-    Box b = {f.curves[0].pts[0].x, f.curves[0].pts[0].y, f.curves[0].pts[0].x, f.curves[0].pts[0].y};
+    Pt p0 = f.curves.empty() ? Pt{f.circles[0].x, f.circles[0].y} : f.curves[0].pts[0];
+    Box b = {p0.x, p0.y, p0.x, p0.y};
     auto add = [&b](double x, double y) {
         b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x);
         b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
@@ -29,18 +35,24 @@ static Box bounds(const Figure &f)
     return b;
 }
 
-// Width and height in millimetres and a view box of the same numbers in drawing
-// units; the group flips y so that the coordinates are the DXF's, y upwards.
-static void head(const Figure &f)
+// Width and height in millimetres (inches) and a view box of the same numbers in
+// drawing units. Layers are declared in the namespace drawing programs read them in.
+static void head(const Figure &f, SvgStyle style)
 {
     Box b = bounds(f);
     double w = (b.x1 - b.x0) + 2 * stroke, h = (b.y1 - b.y0) + 2 * stroke;
     lit("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" ");
+    if (style.layers)
+        lit("xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" ");
+    lit("version=\"1.1\" width=\"");
     num(w);
-    lit("mm\" height=\"");
+    if (style.inches)
+        lit("in\" height=\"");
+    else
+        lit("mm\" height=\"");
     num(h);
-    lit("mm\" viewBox=\"");
+    lit(style.inches ? "in\" viewBox=\"" : "mm\" viewBox=\"");
     num(b.x0 - stroke);
     lit(" ");
     num(-(b.y1 + stroke));
@@ -48,7 +60,23 @@ static void head(const Figure &f)
     num(w);
     lit(" ");
     num(h);
-    lit("\">\n<g transform=\"scale(1,-1)\" fill=\"none\" stroke=\"#000000\" stroke-width=\"");
+    lit("\">\n");
+}
+
+// A group that flips y so that the coordinates are the DXF's, y upwards; with a
+// part's name, a layer of that name.
+static void group(const char *layer)
+{
+    lit("<g ");
+    if (layer) {
+        size_t n = std::strlen(layer);
+        lit("id=\"");
+        put(layer, n);
+        lit("\" inkscape:groupmode=\"layer\" inkscape:label=\"");
+        put(layer, n);
+        lit("\" ");
+    }
+    lit("transform=\"scale(1,-1)\" fill=\"none\" stroke=\"#000000\" stroke-width=\"");
     num(stroke);
     lit("\">\n");
 }
@@ -84,14 +112,30 @@ static void path(const Curve &c)
     lit(" Z\"/>\n");
 }
 
-int writeSvg(const Figure &f)
+// With layers, one group for each part in file order: the guide circles, the
+// envelope passes (a part's further curves in its own group), the base curve.
+int writeSvg(const Figure &f, SvgStyle style)
 {
+    stroke = style.inches ? 0.1 / 25.4 : 0.1;
     blockBegin();
-    head(f);
+    head(f, style);
+    if (!style.layers)
+        group(nullptr);
+    else if (!f.circles.empty())
+        group(partName(partGuides));
     for (const Circle &c : f.circles)
         circle(c);
-    for (const Curve &c : f.curves)
+    bool open = !style.layers || !f.circles.empty();
+    for (size_t i = 0; i < f.curves.size(); i++) {
+        const Curve &c = f.curves[i];
+        if (style.layers && (i == 0 || partOf(c) != partOf(f.curves[i - 1]))) {
+            if (open)
+                lit("</g>\n");
+            group(partName(partOf(c)));
+            open = true;
+        }
         path(c);
+    }
     lit("</g>\n</svg>\n");
     return blockEnd();
 }

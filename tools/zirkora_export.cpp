@@ -1,14 +1,14 @@
 // zirkora-export: writes the figure for a parameter set as a DXF drawing or a BMP
 // picture, exactly as the desktop program's Save As writes it for the same state and
 // client-area size, or as an SVG drawing or a CSV table of the same points; offsets
-// the envelopes by a clearance, picks n for a tolerance and prints the figures of
-// the design. For scripts, laser cutters and CNC work; the desktop program takes no
-// parameters on its command line.
+// the envelopes by a clearance, puts the parts on layers or writes some of them,
+// picks n for a tolerance and prints the figures of the design, which read back as
+// a design file (tools/export_options.cpp). For scripts, laser cutters and CNC
+// work; the desktop program takes no parameters on its command line.
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -27,103 +27,20 @@
 #include "export/info.h"
 #include "export/dxf.h"
 #include "export/outfile.h"
+#include "export/parts.h"
 #include "export/resolution.h"
 #include "export/svg.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
-#include "ui/field_rules.h"
+#include "tools/export_options.h"
 
-static const char usage[] =
-    "usage: zirkora-export [--R V] [--e V] [--z V] [--n N | --tolerance T] [--mode in|out|all]\n"
-    "                      [--t0 DEG] [--size WxH] [--no-autoresize] [--clearance D]\n"
-    "                      [--format dxf|bmp|svg|csv] -o FILE\n"
-    "       zirkora-export [options] --info\n"
-    "\n"
-    "Writes the figure as a DXF drawing, exactly as the program's Save As would for that\n"
-    "state; a FILE ending in .bmp or .BMP gives a 24-bit BMP picture, .svg an SVG drawing\n"
-    "(one unit to the millimetre) and .csv the points for a spreadsheet.\n"
-    "\n"
-    "  --R V            arm length R, 0 < R <= 10000 (default 120)\n"
-    "  --e V            arm length e, 0 < e <= 10000 (default 20)\n"
-    "  --z V            speed ratio z, -100..100, whole part not 0 (default 3)\n"
-    "  --n N            steps per envelope segment, 1..100000 (default 30; the program\n"
-    "                   itself goes to 100); at most 10 million vertices in all\n"
-    "  --tolerance T    the smallest n whose polylines lie within T of the true curves,\n"
-    "                   0 < T <= 1000 (instead of --n)\n"
-    "  --mode M         envelope mode in, out or all (default in)\n"
-    "  --t0 DEG         rotation angle in whole degrees, -32399..32399 (default 0)\n"
-    "  --size WxH       client area of the window in pixels, 1 <= W <= 16384,\n"
-    "                   21 <= H <= 16384 (default 500x460; the picture is W x (H - 20))\n"
-    "  --no-autoresize  draw one unit per pixel instead of fitting the height\n"
-    "  --clearance D    the envelopes moved D units away from the base curve (the rotor\n"
-    "                   of mode in shrinks, the housing of mode out grows), round joins,\n"
-    "                   0 <= D <= 10000; not for a BMP\n"
-    "  --format F       dxf, bmp, svg or csv, whatever the name of FILE\n"
-    "  --info           write no file: print the figures of the design as JSON (areas,\n"
-    "                   lengths, boxes and vertices of the curves, their gaps, the\n"
-    "                   deviation from the true curves)\n"
-    "  -o FILE          the output file\n"
-    "  --help, --version\n"
-    "\n"
-    "examples:\n"
-    "  zirkora-export --R 120 --e 20 --z 3 --n 30 --mode in -o rotor.dxf\n"
-    "  zirkora-export --z 5 --mode all --size 800x620 -o picture.bmp\n"
-    "  zirkora-export --clearance 0.1 -o rotor.svg\n"
-    "  zirkora-export --mode out --tolerance 0.001 --format csv -o housing.txt\n"
-    "  zirkora-export --clearance 0.1 --info\n";
-
-struct Options {
-    double R = r00, e = e00, z = z00;
-    int n = n00, t0 = 0, W = 500, H = 460;
-    Mode mode = modeIn;
-    bool fit = true;
-    const char *out = nullptr;
-    char format = 0;    // 'd' DXF, 'b' BMP, 's' SVG, 'c' CSV; 0: by the name
-    double clear = -1;  // the clearance; below 0 none
-    double tol = 0;     // the tolerance that picks n; 0 none
-    bool nGiven = false, info = false;
-};
-
-static int bad(const char *opt, const char *range)
+static int bad(const char *opt, const std::string &why)
 {
-    std::fprintf(stderr, "zirkora-export: %s %s\n", opt, range);
+    std::fprintf(stderr, "zirkora-export: %s %s\n", opt, why.c_str());
     return 2;
 }
 
-// A whole decimal number, nothing before or after it.
-static bool wholeNumber(const char *s, int *v)
-{
-    const char *end = s + std::strlen(s);
-    auto r = std::from_chars(s, end, *v);
-    return r.ec == std::errc() && r.ptr == end && r.ptr != s;
-}
-
-static bool sizeValue(const char *s, int *w, int *h)
-{
-    const char *end = s + std::strlen(s);
-    auto r = std::from_chars(s, end, *w);
-    if (r.ec != std::errc() || r.ptr == s || r.ptr == end || *r.ptr != 'x')
-        return false;
-    const char *p = r.ptr + 1;
-    auto r2 = std::from_chars(p, end, *h);
-    return r2.ec == std::errc() && r2.ptr == end && r2.ptr != p;
-}
-
-// A real in C notation, nothing before or after it, whatever the locale.
-static bool realNumber(const char *s, double *v)
-{
-    const char *end = s + std::strlen(s);
-    auto r = std::from_chars(s, end, *v);
-    return r.ec == std::errc() && r.ptr == end && r.ptr != s && std::isfinite(*v);
-}
-
-static char formatCode(const char *v)
-{
-    for (const char *f : {"dxf", "bmp", "svg", "csv"})
-        if (!std::strcmp(v, f))
-            return f[0];
-    return 0;
-}
+static void warn(const std::string &what) { std::fprintf(stderr, "zirkora-export: warning: %s\n", what.c_str()); }
 
 // The format follows the extension as Save As decides it: the text after the last
 // dot of the file name; "bmp" or "BMP" gives a BMP, "svg" an SVG, "csv" a CSV,
@@ -154,101 +71,22 @@ static int combination(Options *o)
     } else if (!o->format) {
         o->format = formatOfName(o->out);
     }
-    if (o->format == 'b' && o->clear >= 0)
-        return bad("--clearance", "applies to DXF, SVG and CSV files, not to a BMP picture");
-    if (o->nGiven && o->tol > 0)
-        return bad("--tolerance", "picks n itself: give either --n or --tolerance");
-    return 0;
-}
-
-// Returns 0 when the options are good, else the exit status (and says why).
-static int parse(int argc, char **argv, Options *o)
-{
-    for (int i = 1; i < argc; i++) {
-        const char *a = argv[i];
-        if (!std::strcmp(a, "--help")) {
-            std::fputs(usage, stdout);
-            return -1;
-        }
-        if (!std::strcmp(a, "--version")) {
-            std::puts("zirkora-export 1.0");
-            return -1;
-        }
-        if (!std::strcmp(a, "--no-autoresize")) {
-            o->fit = false;
-            continue;
-        }
-        if (!std::strcmp(a, "--info")) {
-            o->info = true;
-            continue;
-        }
-        // Each option with a value and what it accepts, for the answer to bad input.
+    if (o->format == 'b') {
+        // A picture is the window's drawing: the same curves, in pixels, without parts.
         static const struct {
-            const char *name, *range;
-        } withValue[] = {
-            {"--R", "must be a number with 0 < R <= 10000"},
-            {"--e", "must be a number with 0 < e <= 10000"},
-            {"--z", "must be a number from -100 to 100 whose whole part is not 0"},
-            {"--n", "must be a whole number from 1 to 100000"},
-            {"--mode", "must be in, out or all"},
-            {"--t0", "must be a whole number of degrees from -32399 to 32399"},
-            {"--size", "must be WxH with 1 <= W <= 16384 and 21 <= H <= 16384"},
-            {"-o", "needs a file name"},
-            {"--format", "must be dxf, bmp, svg or csv"},
-            {"--clearance", "must be a number of drawing units with 0 <= D <= 10000"},
-            {"--tolerance", "must be a number of drawing units with 0 < T <= 1000"},
-        };
-        const char *range = nullptr;
-        for (const auto &k : withValue)
-            if (!std::strcmp(a, k.name))
-                range = k.range;
-        if (!range)
-            return bad(a, "is not an option (see --help)");
-        if (i + 1 >= argc)
-            return bad(a, range);
-        const char *v = argv[++i];
-        if (!std::strcmp(a, "--R") || !std::strcmp(a, "--e") || !std::strcmp(a, "--z")) {
-            // As a field reads its text: at most 127 bytes, then the leading number counts.
-            char text[128];
-            size_t len = std::strlen(v) < sizeof text - 1 ? std::strlen(v) : sizeof text - 1;
-            std::memcpy(text, v, len);
-            text[len] = 0;
-            double d = atofC(text);
-            if (!acceptValue(d, a[2] == 'z' ? 1 : 0))
-                return bad(a, range);
-            if (a[2] == 'z')
-                o->z = (int)d; // only the whole part is kept
-            else
-                (a[2] == 'R' ? o->R : o->e) = d;
-        } else if (!std::strcmp(a, "--n")) {
-            if (!wholeNumber(v, &o->n) || o->n < 1 || o->n > 100000)
-                return bad(a, range);
-            o->nGiven = true;
-        } else if (!std::strcmp(a, "--format")) {
-            if (!(o->format = formatCode(v)))
-                return bad(a, range);
-        } else if (!std::strcmp(a, "--clearance")) {
-            if (!realNumber(v, &o->clear) || !(o->clear >= 0 && o->clear <= 10000))
-                return bad(a, range);
-        } else if (!std::strcmp(a, "--tolerance")) {
-            if (!realNumber(v, &o->tol) || !(o->tol > 0 && o->tol <= 1000))
-                return bad(a, range);
-        } else if (!std::strcmp(a, "--t0")) {
-            if (!wholeNumber(v, &o->t0) || o->t0 < -32399 || o->t0 > 32399)
-                return bad(a, range);
-        } else if (!std::strcmp(a, "--mode")) {
-            if (!modeOf(v, &o->mode))
-                return bad(a, range);
-        } else if (!std::strcmp(a, "--size")) {
-            if (!sizeValue(v, &o->W, &o->H) || o->W < 1 || o->W > 16384 || o->H < 21 || o->H > 16384)
-                return bad(a, range);
-        } else {
-            if (!*v)
-                return bad(a, range);
-            o->out = v;
-        }
+            bool given;
+            const char *name;
+        } notForBmp[] = {{o->clear >= 0, "--clearance"}, {o->baseOffsetGiven, "--base-offset"},
+                         {o->layers, "--layers"}, {o->only != 0, "--only"}, {o->inches, "--units"}};
+        for (const auto &k : notForBmp)
+            if (k.given)
+                return bad(k.name, "applies to DXF, SVG and CSV files, not to a BMP picture");
     }
-    return combination(o);
+    unsigned drawn = modeParts(o->mode);
+    if (o->only & ~drawn)
+        return bad("--only", std::string("names a part that mode ") + modeName(o->mode) +
+                                 " does not draw: it draws " + partsText(drawn));
+    return 0;
 }
 
 static void setState(const Options &o)
@@ -288,8 +126,8 @@ static int checkSize()
     return 0;
 }
 
-// The figure of an SVG, a CSV or a DXF with a clearance: made before the file is,
-// so that a refusal leaves no file.
+// The figure of an SVG, a CSV or a DXF with a clearance, layers or some parts:
+// made before the file is, so that a refusal leaves no file.
 static Figure fig;
 static double dev; // how far its polylines stray from the true curves, for --info
 
@@ -304,10 +142,16 @@ static int pickN(Options *o)
     return 0;
 }
 
+// A DXF written straight from the traces, as Save As writes it.
+static bool plainDxf(const Options &o)
+{
+    return o.format == 'd' && o.clear < 0 && !o.baseOffsetGiven && !o.layers && !o.only;
+}
+
 static int prepare(const Options &o)
 {
-    if (!o.info && (o.format == 'b' || (o.format == 'd' && o.clear < 0)))
-        return 0; // written straight from the traces
+    if (!o.info && (o.format == 'b' || plainDxf(o)))
+        return 0;
     collectFigure(&fig);
     if (o.info)
         dev = deviation(fig);
@@ -315,7 +159,25 @@ static int prepare(const Options &o)
         return bad("--clearance", "leaves no curve of an envelope: the rotor is smaller than that");
     if (vertexCount(fig) > maxVertices)
         return bad("--clearance", "gives more than 10 million vertices; choose a smaller --n");
+    if (o.info || !o.only)
+        return 0; // --info measures every part and lists those of the file
+    keepParts(&fig, o.only);
+    if (fig.curves.empty() && fig.circles.empty())
+        return bad("--only", "leaves nothing to write: these values give no envelope");
     return 0;
+}
+
+// What the values quietly change: a z with a fraction, and no envelope at all.
+static void warnings(const Options &o)
+{
+    if (o.zGiven != o.z) {
+        char t[32];
+        *std::to_chars(t, t + sizeof t - 1, o.zGiven).ptr = 0;
+        warn(std::string("--z ") + t + " is cut to its whole part, " + std::to_string((int)o.z));
+    }
+    // Without the envelope the file holds the base curve's steps alone.
+    if (fileVertices() == cs.n1)
+        warn("these values give no envelope (|z| e > R): the output holds the base curve alone");
 }
 
 // n, the size check and the figure, before any file exists; 0 when all is well,
@@ -338,11 +200,11 @@ static int writeOutput(const Options &o)
     case 'b':
         return writeBmp(o);
     case 's':
-        return writeSvg(fig);
+        return writeSvg(fig, {o.layers, o.inches});
     case 'c':
         return writeCsv(fig);
     default:
-        return o.clear < 0 ? writef() : writeDxf(fig);
+        return plainDxf(o) ? writef() : writeDxf(fig, o.layers);
     }
 }
 
@@ -384,15 +246,14 @@ static int writeFile(const Options &o)
 int main(int argc, char **argv)
 {
     Options o;
-    int rc = parse(argc, argv, &o);
-    if (rc)
+    int rc = parseOptions(argc, argv, &o);
+    if (rc || (rc = combination(&o)))
         return rc < 0 ? 0 : rc;
     setState(o);
     if ((rc = ready(&o)))
         return rc;
-    if (o.info) {
-        std::fputs(infoJson(fig, dev, o.clear).c_str(), stdout);
-        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
-    }
+    warnings(o);
+    if (o.info)
+        return printOut(infoJson(fig, dev, designKeys(o), o.only ? o.only : ~0u), "figures");
     return writeFile(o);
 }

@@ -69,6 +69,7 @@ TEST(ExportTool, WritesWhatTheWritersWrite)
         std::vector<std::string> args;
         State s;
         const char *ext;
+        const char *warns = ""; // what stderr says, nothing when empty
     } cases[] = {
         {{}, {120, 20, 3, 30, modeIn, 0, 500, 460, true}, "dxf"},
         {{}, {120, 20, 3, 30, modeIn, 0, 500, 460, true}, "bmp"},
@@ -77,10 +78,10 @@ TEST(ExportTool, WritesWhatTheWritersWrite)
         {{"--R", "10000", "--e", "100", "--z", "100", "--n", "100", "--mode", "all"},
          {10000, 100, 100, 100, modeAll, 0, 500, 460, true}, "dxf"},
         {{"--z", "-3.5", "--mode", "out", "--t0", "30", "--size", "321x123"},
-         {120, 20, -3, 30, modeOut, 30, 321, 123, true}, "bmp"},
+         {120, 20, -3, 30, modeOut, 30, 321, 123, true}, "bmp", "--z -3.5 is cut to its whole part, -3"},
         {{"--R", "1e3", "--e", "25mm", "--z", "2.9", "--t0", "-32399", "--no-autoresize", "--size", "7x21"},
-         {1000, 25, 2, 30, modeIn, -32399, 7, 21, false}, "bmp"},
-        {{"--e", "50", "--mode", "all", "--n", "1"}, {120, 50, 3, 1, modeAll, 0, 500, 460, true}, "dxf"},
+         {1000, 25, 2, 30, modeIn, -32399, 7, 21, false}, "bmp", "--z 2.9 is cut to its whole part, 2"},
+        {{"--e", "50", "--mode", "all", "--n", "1"}, {120, 50, 3, 1, modeAll, 0, 500, 460, true}, "dxf", "no envelope"},
         // A field reads 127 bytes of its text: the 5 is cut off and e is 2.
         {{"--e", std::string(126, ' ') + "25"}, {120, 2, 3, 30, modeIn, 0, 500, 460, true}, "dxf"},
     };
@@ -92,7 +93,10 @@ TEST(ExportTool, WritesWhatTheWritersWrite)
         Result r = runExport(args);
         SCOPED_TRACE(out);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err, "");
+        if (*c.warns)
+            EXPECT_NE(r.err.find(c.warns), std::string::npos) << r.err;
+        else
+            EXPECT_EQ(r.err, "");
         bool bmp = std::string(c.ext) == "bmp" || std::string(c.ext) == "BMP";
         std::string got = slurp(out);
         EXPECT_TRUE(got == expected(c.s, bmp)) << "bytes differ for ." << c.ext;

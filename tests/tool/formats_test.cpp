@@ -99,7 +99,7 @@ Numbers fromCsv(const std::string &csv)
         EXPECT_EQ(f.size(), 5u) << row;
         if (f.size() != 5)
             break;
-        if (f[0] == "circle") {
+        if (f[0] == "guides") {
             n.v.insert(n.v.end(), {f[2], f[3], f[4]});
             continue;
         }

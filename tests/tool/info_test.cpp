@@ -29,7 +29,7 @@ Curves csvCurves(std::vector<std::string> args)
     std::getline(in, row);
     while (std::getline(in, row)) {
         std::string name = row.substr(0, row.find(','));
-        if (name == "circle")
+        if (name == "guides")
             continue;
         size_t a = row.find(',', name.size() + 1), b = row.find(',', a + 1);
         c[name].push_back({std::atof(row.substr(a + 1).c_str()), std::atof(row.substr(b + 1).c_str())});
