@@ -119,13 +119,13 @@ TEST(Settings, EnterInAFieldCommitsAndKeepsTheDialog)
     });
 }
 
-// Tab runs through the tab stops in template order, entering the mode group at its
-// checked button; the arrows move within the group and the mode follows.
+// Tab runs through exactly the template's tab stops in order: the mode group has
+// none, the arrows reach it and move within it, and the mode follows.
 TEST(Settings, TabOrderAndTheArrowsInTheModeGroup)
 {
     runZirkora([&](HWND hwnd) {
         settings(hwnd, [&](HWND dlg) {
-            const int ring[] = {40023, 40024, 40025, 40018, 40010, 40014, 40016, 40017,
+            const int ring[] = {40023, 40024, 40025, 40010, 40014, 40016, 40017,
                                 40012, 40022, 40026, 40027, 40021, 1, 2};
             for (int id : ring) {
                 press(Qt::Key_Tab);
@@ -147,10 +147,13 @@ TEST(Settings, TabOrderAndTheArrowsInTheModeGroup)
                 EXPECT_EQ(cs.ck1, s.ck1) << s.focus;
                 EXPECT_EQ(cs.n0, s.n0) << s.focus;
             }
-            // Tab now enters the group at "out".
-            SetFocus(item(dlg, 40025));
+            // Tab leaves the group for the next tab stop, and comes back past it.
             press(Qt::Key_Tab);
-            EXPECT_EQ(GetDlgCtrlID(GetFocus()), 40019);
+            EXPECT_EQ(GetDlgCtrlID(GetFocus()), 40010);
+            press(Qt::Key_Tab, Qt::ShiftModifier);
+            EXPECT_EQ(GetDlgCtrlID(GetFocus()), 40025);
+            EXPECT_EQ(cs.ck1, 1);
+            EXPECT_EQ(cs.n0, 1);
             press(Qt::Key_Escape);
         });
     });
