@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/user.h"
 
+#include <functional>
 #include <vector>
 
 class QEventLoop;
@@ -22,6 +23,15 @@ HWND dialogOf(HWND h);
 bool dialogKey(HWND focus, UINT vk, bool shift);
 // Focus as the dialog manager gives it: an edit field gets all its text selected.
 void dialogSetFocus(HWND ctl);
+// The bracket of every modal window (the dialog box, the save dialog, the message
+// box). Made before the window takes the focus, it remembers the focus; run()
+// disables the owner while `loop` runs in the modal count, then gives `back` (the
+// owner, or the window to return to when there is none) the keyboard back.
+struct ModalBracket {
+    ModalBracket(HWND owner, HWND back);
+    void run(const std::function<void()> &loop);
+    HWND owner, back, before;
+};
 // After a modal window owned by `owner` closes: the owner active and enabled
 // again; a dialog box gets back the control that had the focus (`before`), any
 // other window takes the focus itself.
