@@ -146,7 +146,7 @@ UINT menuState(HWND hwnd, UINT id)
     return mii.fState;
 }
 
-void chooseWithKeys(HWND hwnd, int menuKey, int itemKey)
+void menuKeys(HWND hwnd, int menuKey, int itemKey)
 {
     key(hwnd, menuKey, Qt::AltModifier);
     QPointer<QWidget> popup;
@@ -157,6 +157,13 @@ void chooseWithKeys(HWND hwnd, int menuKey, int itemKey)
     // window inactive, which no user's key press is quick enough to cause.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup, 2000));
     QTest::keyClick(popup, (Qt::Key)itemKey);
+}
+
+void chooseWithKeys(HWND hwnd, int menuKey, int itemKey)
+{
+    menuKeys(hwnd, menuKey, itemKey);
+    if (::testing::Test::HasFatalFailure())
+        return;
     // A grey item leaves the pop-up open.
     for (int i = 0; i < 3 && QApplication::activePopupWidget(); i++)
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
