@@ -232,32 +232,27 @@ protected:
 
 } // namespace
 
-// Each dialog asks for a title with a close box and a window menu, no minimise or
-// maximise (functions and decorations alike), as the modal transient of the main
-// window; and whatever the manager is asked to do to it (minimise it, minimise the
-// main window under it, maximise it), both windows stay on the screen, until the
-// close box ends the dialog and the main window is the one left.
+// Each dialog of a template asks for a title with a close box and a window menu, no
+// minimise or maximise (functions and decorations alike), as the modal transient of
+// the main window. Whatever the manager is asked to do to a dialog (minimise it,
+// minimise the main window under it, maximise it), both windows stay on the screen,
+// until the close box ends the dialog and the main window is the one left. The save
+// dialog is the toolkit's own, sizable: only the windows staying shown count there.
 TEST_F(UnderWindowManager, DialogFramesAndTheOwnerStaysShown)
 {
     struct Case {
         const char *menuKey, *itemKey, *title;
+        bool fromTemplate;
     };
     const Case cases[] = {
-        {"h", "a", "バージョン情報"},
-        {"e", "p", "設定"},
+        {"h", "a", "バージョン情報", true},
+        {"e", "p", "設定", true},
+        {"f", "a", "名前を付けて保存", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
         std::string dlg = openDialog(c.menuKey, c.itemKey, c.title);
         ASSERT_FALSE(dlg.empty()) << "the dialog did not open";
-
-        Motif m = motifHints(dlg);
-        ASSERT_TRUE(m.found);
-        EXPECT_TRUE((m.flags & 3) == 3) << "functions and decorations both given";
-        EXPECT_EQ(m.functions & (kFuncMinimize | kFuncMaximize), 0u) << std::hex << m.functions;
-        EXPECT_EQ(m.functions & (kFuncClose | kFuncMove), kFuncClose | kFuncMove) << std::hex << m.functions;
-        EXPECT_EQ(m.decorations & (kDecorMinimize | kDecorMaximize), 0u) << std::hex << m.decorations;
-        EXPECT_EQ(m.decorations & (kDecorTitle | kDecorMenu), kDecorTitle | kDecorMenu) << std::hex << m.decorations;
 
         std::string transient = prop(dlg, "WM_TRANSIENT_FOR");
         size_t hash = transient.find("# ");
@@ -265,22 +260,33 @@ TEST_F(UnderWindowManager, DialogFramesAndTheOwnerStaysShown)
         EXPECT_EQ(idValue(transient.substr(hash + 2)), idValue(mainId));
         EXPECT_NE(prop(dlg, "_NET_WM_STATE").find("_NET_WM_STATE_MODAL"), std::string::npos);
         EXPECT_NE(prop(dlg, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos);
-
-        // What the manager itself then offers on the frame.
-        std::string allowed = prop(dlg, "_NET_WM_ALLOWED_ACTIONS");
-        EXPECT_NE(allowed.find("_NET_WM_ACTION_CLOSE"), std::string::npos) << allowed;
-        EXPECT_EQ(allowed.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << allowed;
-        EXPECT_EQ(allowed.find("_NET_WM_ACTION_RESIZE"), std::string::npos) << allowed;
+        if (c.fromTemplate) {
+            Motif m = motifHints(dlg);
+            ASSERT_TRUE(m.found);
+            EXPECT_TRUE((m.flags & 3) == 3) << "functions and decorations both given";
+            EXPECT_EQ(m.functions & (kFuncMinimize | kFuncMaximize), 0u) << std::hex << m.functions;
+            EXPECT_EQ(m.functions & (kFuncClose | kFuncMove), kFuncClose | kFuncMove) << std::hex << m.functions;
+            EXPECT_EQ(m.decorations & (kDecorMinimize | kDecorMaximize), 0u) << std::hex << m.decorations;
+            EXPECT_EQ(m.decorations & (kDecorTitle | kDecorMenu), kDecorTitle | kDecorMenu)
+                << std::hex << m.decorations;
+            // What the manager itself then offers on the frame.
+            std::string allowed = prop(dlg, "_NET_WM_ALLOWED_ACTIONS");
+            EXPECT_NE(allowed.find("_NET_WM_ACTION_CLOSE"), std::string::npos) << allowed;
+            EXPECT_EQ(allowed.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << allowed;
+            EXPECT_EQ(allowed.find("_NET_WM_ACTION_RESIZE"), std::string::npos) << allowed;
+        }
 
         std::string size = geometry(dlg);
         sh("xdotool windowminimize " + dlg);
         expectBothShown(dlg, "minimising the dialog");
         sh("xdotool windowminimize " + mainId);
         expectBothShown(dlg, "minimising the main window under the dialog");
-        sh("wmctrl -i -r " + dlg + " -b add,maximized_vert,maximized_horz");
-        sh("wmctrl -i -r " + dlg + " -b add,fullscreen");
-        expectBothShown(dlg, "maximising the dialog");
-        EXPECT_EQ(geometry(dlg), size);
+        if (c.fromTemplate) {
+            sh("wmctrl -i -r " + dlg + " -b add,maximized_vert,maximized_horz");
+            sh("wmctrl -i -r " + dlg + " -b add,fullscreen");
+            expectBothShown(dlg, "maximising the dialog");
+            EXPECT_EQ(geometry(dlg), size);
+        }
 
         sh("wmctrl -i -c " + dlg);
         EXPECT_TRUE(waitUntil([&] { return windowTitled(c.title).empty(); }, 5s)) << "the close box";
