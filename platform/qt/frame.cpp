@@ -108,12 +108,15 @@ static Qt::WindowFlags frameFlags(DWORD style, bool owned)
 // A window manager may minimise or maximise a window whatever its hints (one
 // minimises an owned window with its owner and offers it on every dialog). A
 // window without the box, or one whose modal window is running, is put back:
-// with no task bar a minimised program could not be found again.
+// with no task bar a minimised program could not be found again. What the
+// program itself asked for with ShowWindow stays.
 static bool refusesState(Wnd *w, Qt::WindowStates st)
 {
-    if ((st & Qt::WindowMinimized) && !w->minimized && (!(w->style & WS_MINIMIZEBOX) || !w->enabled))
+    if ((st & Qt::WindowMinimized) && !(w->asked & Qt::WindowMinimized) &&
+        (!(w->style & WS_MINIMIZEBOX) || !w->enabled))
         return true;
-    return (st & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !(w->style & WS_MAXIMIZEBOX);
+    return (st & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !(w->asked & Qt::WindowMaximized) &&
+           !(w->style & WS_MAXIMIZEBOX);
 }
 
 class FrameWidget : public QWidget {
@@ -151,6 +154,7 @@ protected:
                 return true;
             }
             if (w) {
+                w->asked &= windowState();     // asked and done: a later change is the manager's
                 bool mini = isMinimized();
                 if (mini != w->minimized) {
                     w->minimized = mini;

@@ -657,16 +657,16 @@ BOOL ShowWindow(HWND h, int cmd)
         break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
-        // Marked first: the frame takes a minimise it did not ask for as the manager's.
+        // Noted first: the frame takes a state the program did not ask for as the manager's.
+        w->asked = Qt::WindowMinimized;
+        v->showMinimized();
         if (!w->minimized) {
             w->minimized = true;
-            v->showMinimized();
             sendSize(w);
-        } else {
-            v->showMinimized();
         }
         break;
     default:
+        w->asked = cmd == SW_SHOWMAXIMIZED ? Qt::WindowMaximized : Qt::WindowNoState;
         if (cmd == SW_SHOWMAXIMIZED)
             v->showMaximized();
         else if (w->minimized || cmd == SW_RESTORE)
