@@ -293,11 +293,9 @@ INT_PTR DialogBoxParamA(HINSTANCE inst, LPCSTR templ, HWND owner, DLGPROC proc, 
             DeleteObject(font);
         return -1;
     }
-    ModalBracket modal(owner, owner);
-    initDialog(dlg, info, init);
     // Back to the owner before the dialog goes: a field of the dialog that holds
     // the focus loses it now, while its dialog procedure still hears about it.
-    modal.run([&] { runDialog(dlg, info, res); });
+    runModal(owner, owner, [&] { initDialog(dlg, info, init); }, [&] { runDialog(dlg, info, res); });
     if (!(owner && IsWindow(owner)) && dialogOf(GetFocus()) == dlg)
         SetFocus(nullptr);
     INT_PTR result = info.result;
@@ -311,10 +309,11 @@ INT_PTR DialogBoxParamA(HINSTANCE inst, LPCSTR templ, HWND owner, DLGPROC proc, 
     return result;
 }
 
-ModalBracket::ModalBracket(HWND owner_, HWND back_) : owner(owner_), back(back_), before(GetFocus()) {}
-
-void ModalBracket::run(const std::function<void()> &loop)
+void runModal(HWND owner, HWND back, const std::function<void()> &prepare, const std::function<void()> &loop)
 {
+    HWND before = GetFocus();
+    if (prepare)
+        prepare();
     bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);

@@ -24,14 +24,11 @@ bool dialogKey(HWND focus, UINT vk, bool shift);
 // Focus as the dialog manager gives it: an edit field gets all its text selected.
 void dialogSetFocus(HWND ctl);
 // The bracket of every modal window (the dialog box, the save dialog, the message
-// box). Made before the window takes the focus, it remembers the focus; run()
-// disables the owner while `loop` runs in the modal count, then gives `back` (the
-// owner, or the window to return to when there is none) the keyboard back.
-struct ModalBracket {
-    ModalBracket(HWND owner, HWND back);
-    void run(const std::function<void()> &loop);
-    HWND owner, back, before;
-};
+// box): remembers the focus, lets `prepare` (when given) place it in the new
+// window, disables the owner while `loop` runs in the modal count, then gives
+// `back` (the owner, or the window to return to when there is none) the keyboard
+// back.
+void runModal(HWND owner, HWND back, const std::function<void()> &prepare, const std::function<void()> &loop);
 // After a modal window owned by `owner` closes: the owner active and enabled
 // again; a dialog box gets back the control that had the focus (`before`), any
 // other window takes the focus itself.

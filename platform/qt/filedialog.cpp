@@ -154,8 +154,7 @@ BOOL GetSaveFileNameA(OPENFILENAMEA *ofn)
     Filters filters;
     QPointer<QFileDialog> dlg = makeSaveDialog(ofn, owner, &filters);
     int accepted = QDialog::Rejected;
-    ModalBracket modal(owner, owner);
-    modal.run([&] { accepted = dlg->exec(); });
+    runModal(owner, owner, nullptr, [&] { accepted = dlg->exec(); });
     // selectedFiles() still names a file after a cancel.
     if (!dlg || accepted != QDialog::Accepted) {
         delete dlg.data();

@@ -31,8 +31,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
     // A box without an owner still gives the keyboard back to the window that had
     // it: without a window manager nothing else would.
-    ModalBracket modal(owner, owner ? owner : lastActiveWindow());
-    modal.run([&] { boxp->exec(); });
+    runModal(owner, owner ? owner : lastActiveWindow(), nullptr, [&] { boxp->exec(); });
     if (!boxp)
         return 0;
     delete boxp.data();
