@@ -18,7 +18,8 @@ END
 packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev qt6-translations-l10n
           fonts-ipafont-gothic locales xvfb xauth
           pkg-config libpolyclipping-dev libboost-dev librsvg2-bin libxml2-utils libpng-dev nlohmann-json3-dev
-          libcli11-dev python3-ezdxf)
+          libcli11-dev python3-ezdxf
+          openbox x11-utils xdotool wmctrl)
 # What the package step builds and checks the package with.
 package_tools=(dpkg-dev file man-db desktop-file-utils appstream lintian)
 

@@ -5,4 +5,3 @@
 #include "platform/user.h"
 
 int runProgram(const std::function<void(HWND)> &script);
-HWND findMainWindow();

@@ -10,12 +10,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <cstdio>
 
-#include "bench/app_run.h"
+#include "tests/support/main_window.h"
 #include "platform/gdi_host.h"
 #include "platform/qt/qwin.h"
-#include "ui/resources/resources.h"
-#include "ui/winmain.h"
 
 namespace {
 // Notes the toolkit's paints of a widget.
@@ -34,41 +33,42 @@ public:
 // Seconds from the entry to the first frame of the program; -1 if none came.
 static double startProgram()
 {
-    static HINSTANCE inst = RegisterModule(&zirkRes);
-    {
-        QElapsedTimer clock;
-        double firstFrame = -1;
-        PaintWatch watch;
-        QWidget *watched = nullptr;
-        QTimer poll;
-        poll.setInterval(0);
-        // The first frame is there once the back buffer holds the picture and the
-        // toolkit has painted the drawing area after that.
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            HWND hwnd = findMainWindow();
-            if (!hwnd)
-                return;
-            if (!watched && (watched = widgetOf(hwnd)))
-                watched->installEventFilter(&watch);
-            int w = 0, h = 0, stride = 0;
-            uint32_t *px = rasterPixels(mainBackBuffer(), &w, &h, &stride);
-            bool composed = px && w > 0 && h > 0 && px[0] == 0xC0C0C0;
-            if (!composed)
-                watch.painted = false;
-            else if (watch.painted) {
-                firstFrame = clock.nsecsElapsed() / 1e9;
-                poll.stop();
-                watched->removeEventFilter(&watch);
-                SendMessageA(hwnd, WM_CLOSE, 0, 0);
-            }
-        });
-        poll.start();
-        clock.start();
-        WinMain(inst, nullptr, nullptr, 0);
-        UnregisterClassA("ZIRK", inst);
-        QApplication::processEvents();
-        return firstFrame;
-    }
+    QElapsedTimer clock;
+    double firstFrame = -1;
+    PaintWatch watch;
+    QWidget *watched = nullptr;
+    QTimer poll;
+    poll.setInterval(0);
+    // The first frame is there once the back buffer holds the picture and the
+    // toolkit has painted the drawing area after that.
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        HWND hwnd = findMainWindow();
+        if (!hwnd)
+            return;
+        if (!watched && (watched = widgetOf(hwnd)))
+            watched->installEventFilter(&watch);
+        int w = 0, h = 0, stride = 0;
+        uint32_t *px = rasterPixels(mainBackBuffer(), &w, &h, &stride);
+        bool composed = px && w > 0 && h > 0 && px[0] == 0xC0C0C0;
+        if (!composed)
+            watch.painted = false;
+        else if (watch.painted) {
+            firstFrame = clock.nsecsElapsed() / 1e9;
+            poll.stop();
+            watched->removeEventFilter(&watch);
+        }
+    });
+    poll.start();
+    clock.start();
+    // The window closes once the frame is there.
+    startMainWindow(
+        [&](HWND) {
+            while (firstFrame < 0 && clock.elapsed() < 10000)
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+        },
+        [](const char *why) { std::fprintf(stderr, "%s\n", why); });
+    QApplication::processEvents();
+    return firstFrame;
 }
 
 namespace {

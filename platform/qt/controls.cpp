@@ -128,91 +128,99 @@ static void clicked(HWND h)
     releaseWnd(w);
 }
 
+static QWidget *makeStatic(Wnd *w, QWidget *parent)
+{
+    auto *l = new Ctl<QLabel>(parent);
+    l->setFocusPolicy(Qt::NoFocus);
+    DWORD t = w->style & 0x1F;
+    if (t == SS_ICON) {
+        w->icon = LoadIconA(w->inst, w->text.c_str());
+        QPixmap pm = iconPixmap(w->icon);
+        if (!pm.isNull())
+            l->setPixmap(pm);
+    } else {
+        l->setText(QString::fromUtf8(w->text.c_str()));
+        l->setTextFormat(Qt::PlainText);
+        l->setAlignment((t == SS_CENTER ? Qt::AlignHCenter : t == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
+                        Qt::AlignTop);
+    }
+    return l;
+}
+
+static QWidget *makeEdit(Wnd *w, QWidget *parent)
+{
+    HWND h = w->h;
+    auto *e = new Ctl<QLineEdit>(parent);
+    e->setFrame((w->exStyle & WS_EX_CLIENTEDGE) || (w->style & WS_BORDER));
+    e->setText(QString::fromUtf8(w->text.c_str()));
+    e->setFocusPolicy(Qt::ClickFocus);
+    QObject::connect(e, &QLineEdit::textChanged, e, [h] {
+        QtEntry guard;
+        Wnd *w = wndOf(h);
+        if (w && !w->quietText)
+            notifyParent(w, EN_CHANGE);
+    });
+    return e;
+}
+
+static QWidget *makeGroupBox(Wnd *w, QWidget *parent)
+{
+    auto *g = new Ctl<QGroupBox>(parent);
+    g->setTitle(QString::fromUtf8(w->text.c_str()));
+    g->setFocusPolicy(Qt::NoFocus);
+    return g;
+}
+
+// The clickable buttons: push buttons, radio buttons and check boxes.
+static QAbstractButton *newButton(Wnd *w, QWidget *parent)
+{
+    switch (btnType(w)) {
+    case BS_AUTORADIOBUTTON:
+    case BS_RADIOBUTTON: {
+        auto *r = new FixedRadio(parent);
+        r->setAutoExclusive(false);   // groups are the layer's
+        return r;
+    }
+    case BS_AUTOCHECKBOX:
+    case BS_CHECKBOX: {
+        auto *k = new FixedCheck(parent);
+        k->fixed = btnType(w) == BS_CHECKBOX;
+        return k;
+    }
+    default: {
+        auto *p = new Btn<QPushButton>(parent);
+        p->setAutoDefault(false);
+        p->setDefault(btnType(w) == BS_DEFPUSHBUTTON);
+        return p;
+    }
+    }
+}
+
+static QWidget *makeButton(Wnd *w, QWidget *parent)
+{
+    if (btnType(w) == BS_GROUPBOX)
+        return makeGroupBox(w, parent);
+    HWND h = w->h;
+    QAbstractButton *b = newButton(w, parent);
+    b->setText(QString::fromUtf8(w->text.c_str()));
+    b->setFocusPolicy(Qt::ClickFocus);
+    QObject::connect(b, &QAbstractButton::clicked, b, [h] { clicked(h); });
+    return b;
+}
+
 QWidget *makeControl(Wnd *w, QWidget *parent)
 {
-    QWidget *c = nullptr;
-    HWND h = w->h;
-    QString text = QString::fromUtf8(w->text.c_str());
-    switch (w->kind) {
-    case K_STATIC: {
-        auto *l = new Ctl<QLabel>(parent);
-        l->setFocusPolicy(Qt::NoFocus);
-        DWORD t = w->style & 0x1F;
-        if (t == SS_ICON) {
-            w->icon = LoadIconA(w->inst, w->text.c_str());
-            QPixmap pm = iconPixmap(w->icon);
-            if (!pm.isNull())
-                l->setPixmap(pm);
-        } else {
-            l->setText(text);
-            l->setTextFormat(Qt::PlainText);
-            l->setAlignment((t == SS_CENTER ? Qt::AlignHCenter : t == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
-                            Qt::AlignTop);
-        }
-        c = l;
-        break;
-    }
-    case K_EDIT: {
-        auto *e = new Ctl<QLineEdit>(parent);
-        e->setFrame((w->exStyle & WS_EX_CLIENTEDGE) || (w->style & WS_BORDER));
-        e->setText(text);
-        e->setFocusPolicy(Qt::ClickFocus);
-        QObject::connect(e, &QLineEdit::textChanged, e, [h] {
-            QtEntry guard;
-            Wnd *w = wndOf(h);
-            if (w && !w->quietText)
-                notifyParent(w, EN_CHANGE);
-        });
-        c = e;
-        break;
-    }
-    case K_BUTTON: {
-        QAbstractButton *b = nullptr;
-        switch (btnType(w)) {
-        case BS_AUTORADIOBUTTON:
-        case BS_RADIOBUTTON: {
-            auto *r = new FixedRadio(parent);
-            r->setAutoExclusive(false);   // groups are the layer's
-            b = r;
-            break;
-        }
-        case BS_AUTOCHECKBOX:
-        case BS_CHECKBOX: {
-            auto *k = new FixedCheck(parent);
-            k->fixed = btnType(w) == BS_CHECKBOX;
-            b = k;
-            break;
-        }
-        case BS_GROUPBOX: {
-            auto *g = new Ctl<QGroupBox>(parent);
-            g->setTitle(text);
-            g->setFocusPolicy(Qt::NoFocus);
-            c = g;
-            break;
-        }
-        default: {
-            auto *p = new Btn<QPushButton>(parent);
-            p->setAutoDefault(false);
-            p->setDefault(btnType(w) == BS_DEFPUSHBUTTON);
-            b = p;
-            break;
-        }
-        }
-        if (b) {
-            b->setText(text);
-            b->setFocusPolicy(Qt::ClickFocus);
-            QObject::connect(b, &QAbstractButton::clicked, b, [h] { clicked(h); });
-            c = b;
-        }
-        break;
-    }
-    case K_SCROLLBAR:
-        c = makeScrollBar(w, parent);
-        break;
-    case K_CLASS:
-        break;
-    }
-    c->setProperty("zkHwnd", QVariant((qulonglong)(uintptr_t)h));
+    // In the order of WndKind.
+    static QWidget *(*const makers[])(Wnd *, QWidget *) = {
+        nullptr,          // K_CLASS: a client area, not a control
+        makeStatic,       // K_STATIC
+        makeEdit,         // K_EDIT
+        makeButton,       // K_BUTTON
+        makeScrollBar,    // K_SCROLLBAR
+    };
+    QWidget *c = makers[w->kind] ? makers[w->kind](w, parent) : nullptr;
+    if (c)
+        c->setProperty("zkHwnd", QVariant((qulonglong)(uintptr_t)w->h));
     return c;
 }
 

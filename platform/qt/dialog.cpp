@@ -143,48 +143,40 @@ void dialogSetFocus(HWND ctl)
     }
 }
 
-INT_PTR DialogBoxParamA(HINSTANCE inst, LPCSTR templ, HWND owner, DLGPROC proc, LPARAM init)
+namespace {
+
+// A template's dialog units in pixels of its font.
+struct Units {
+    int bx = 1, by = 1;
+    int px(int x) const { return mulDiv(x, bx, 4); }
+    int py(int y) const { return mulDiv(y, by, 8); }
+};
+
+bool validTemplate(const DlgRes *res)
 {
-    if (owner && !IsWindow(owner))
-        return -1;
-    owner = topLevelOf(owner);
-    const DlgRes *res = static_cast<const DlgRes *>(findResource(inst, RT_DIALOG_RES, templ));
-    if (!res || res->count < 0 || (res->count > 0 && !res->items) || res->cx < 0 || res->cy < 0)
-        return -1;
-    if (!registerDialogClass())
-        return -1;
-    g_dialogKeyHook = dialogKey;
+    return res && res->count >= 0 && (res->count == 0 || res->items) && res->cx >= 0 && res->cy >= 0;
+}
 
-    HFONT font = dialogFont(res);
-    QFont qf = font ? fontOf(font) : uiFont(res->face, -(res->pointSize > 0 ? res->pointSize : 9));
-    int bx, by;
-    baseUnits(qf, &bx, &by);
-    auto px = [bx](int x) { return mulDiv(x, bx, 4); };
-    auto py = [by](int y) { return mulDiv(y, by, 8); };
-
+// The dialog window itself, bound to `info`; its client area has the template's size.
+HWND createDialogWindow(HINSTANCE inst, const DlgRes *res, HWND owner, DlgInfo *info, const Units &u)
+{
     // x, y count from the owner's client area (from the screen without an owner).
     QPoint origin(0, 0);
     if (QWidget *ow = owner ? widgetOf(owner) : nullptr)
         origin = ow->mapToGlobal(QPoint(0, 0));
-    int cw = px(res->cx), ch = py(res->cy);
-    int sx = origin.x() + px(res->x), sy = origin.y() + py(res->y);
-
-    DlgInfo info;
-    info.proc = proc;
+    int cw = u.px(res->cx), ch = u.py(res->cy);
+    int sx = origin.x() + u.px(res->x), sy = origin.y() + u.py(res->y);
     DWORD style = (res->style | WS_POPUP | WS_CAPTION) & ~(DWORD)(WS_VISIBLE | WS_CHILD | WS_DISABLED);
-    g_creating = &info;
-    HWND dlg = CreateWindowExA(res->exStyle, kDialogClass, res->title ? res->title : "", style, sx, sy,
-                               cw, ch, owner, nullptr, inst, nullptr);
-    if (g_creating == &info)
+    g_creating = info;
+    HWND dlg = CreateWindowExA(res->exStyle, kDialogClass, res->title ? res->title : "", style, sx, sy, cw, ch,
+                               owner, nullptr, inst, nullptr);
+    if (g_creating == info)
         g_creating = nullptr;
     if (!dlg || !IsWindow(dlg)) {
         g_dialogs.erase(dlg);
-        if (font)
-            DeleteObject(font);
-        return -1;
+        return nullptr;
     }
-    g_dialogs[dlg] = &info;
-
+    g_dialogs[dlg] = info;
     // The template gives the client size; whatever the window adds around its
     // client area comes on top of it.
     QWidget *frame = frameOf(dlg), *client = widgetOf(dlg);
@@ -192,85 +184,119 @@ INT_PTR DialogBoxParamA(HINSTANCE inst, LPCSTR templ, HWND owner, DLGPROC proc, 
         QSize extra = frame->size() - client->size();
         MoveWindow(dlg, sx, sy, cw + extra.width(), ch + extra.height(), FALSE);
     }
+    return dlg;
+}
+
+// One control of the template; 0 when it cannot be made.
+HWND createItem(HINSTANCE inst, HWND dlg, const DlgItemRes &it, HFONT font, const Units &u)
+{
+    if (!it.cls)
+        return nullptr;
+    bool icon = std::strcmp(it.cls, "STATIC") == 0 && (it.style & 0x1F) == SS_ICON;
+    HWND ctl = CreateWindowExA(it.exStyle, it.cls, icon ? "" : (it.text ? it.text : ""),
+                               (it.style | WS_CHILD) & ~(DWORD)WS_POPUP, u.px(it.x), u.py(it.y), u.px(it.cx),
+                               u.py(it.cy), dlg, (HMENU)(intptr_t)it.id, inst, nullptr);
+    if (!ctl)
+        return nullptr;
+    if (font)
+        SendMessageA(ctl, WM_SETFONT, (WPARAM)font, FALSE);
+    if (icon && it.text) {
+        // An icon static takes the size of its icon.
+        if (HICON ic = LoadIconA(inst, it.text)) {
+            SendMessageA(ctl, STM_SETICON, (WPARAM)ic, 0);
+            QPixmap pm = iconPixmap(ic);
+            if (!pm.isNull() && (it.cx == 0 || it.cy == 0))
+                MoveWindow(ctl, u.px(it.x), u.py(it.y), pm.width(), pm.height(), FALSE);
+        }
+    }
+    return ctl;
+}
+
+// The dialog and its controls in template order, not shown yet; 0 when any of
+// them cannot be made: a control that fails fails the whole dialog.
+HWND createFromTemplate(HINSTANCE inst, const DlgRes *res, HWND owner, DlgInfo *info, HFONT font)
+{
+    QFont qf = font ? fontOf(font) : uiFont(res->face, -(res->pointSize > 0 ? res->pointSize : 9));
+    Units u;
+    baseUnits(qf, &u.bx, &u.by);
+    HWND dlg = createDialogWindow(inst, res, owner, info, u);
+    if (!dlg)
+        return nullptr;
     if (font)
         SendMessageA(dlg, WM_SETFONT, (WPARAM)font, FALSE);
-
-    bool ok = true;
-    for (int i = 0; i < res->count && ok; ++i) {
-        const DlgItemRes &it = res->items[i];
-        if (!it.cls) {
-            ok = false;
-            break;
-        }
-        bool icon = std::strcmp(it.cls, "STATIC") == 0 && (it.style & 0x1F) == SS_ICON;
-        HWND ctl = CreateWindowExA(it.exStyle, it.cls, icon ? "" : (it.text ? it.text : ""),
-                                   (it.style | WS_CHILD) & ~(DWORD)WS_POPUP, px(it.x), py(it.y),
-                                   px(it.cx), py(it.cy), dlg, (HMENU)(intptr_t)it.id, inst, nullptr);
+    for (int i = 0; i < res->count && IsWindow(dlg); ++i) {
+        HWND ctl = createItem(inst, dlg, res->items[i], font, u);
         if (!ctl) {
-            ok = false;
+            DestroyWindow(dlg);
             break;
         }
-        if (font)
-            SendMessageA(ctl, WM_SETFONT, (WPARAM)font, FALSE);
-        if (icon && it.text) {
-            // An icon static takes the size of its icon.
-            HICON ic = LoadIconA(inst, it.text);
-            if (ic) {
-                SendMessageA(ctl, STM_SETICON, (WPARAM)ic, 0);
-                QPixmap pm = iconPixmap(ic);
-                if (!pm.isNull() && (it.cx == 0 || it.cy == 0))
-                    MoveWindow(ctl, px(it.x), py(it.y), pm.width(), pm.height(), FALSE);
-            }
-        }
-        info.items.push_back(ctl);
+        info->items.push_back(ctl);
     }
-
-    if (!ok || !IsWindow(dlg)) {
-        // A control that cannot be made fails the whole dialog before it shows.
-        if (IsWindow(dlg))
-            DestroyWindow(dlg);
+    if (!IsWindow(dlg)) {
         g_dialogs.erase(dlg);
+        return nullptr;
+    }
+    return dlg;
+}
+
+// WM_INITDIALOG. TRUE asks for the focus on the first tab stop; a dialog whose
+// procedure placed the focus nowhere gets it there too, when it is activated.
+void initDialog(HWND dlg, DlgInfo &info, LPARAM init)
+{
+    HWND first = firstTabItem(dlg);
+    LRESULT answer = SendMessageA(dlg, WM_INITDIALOG, (WPARAM)first, init);
+    if (IsWindow(dlg) && !info.ended && (answer || dialogOf(GetFocus()) != dlg))
+        dialogSetFocus(first ? first : dlg);
+}
+
+// Shows the dialog and runs its loop until EndDialog or its destruction.
+void runDialog(HWND dlg, DlgInfo &info, const DlgRes *res)
+{
+    if (!IsWindow(dlg) || info.ended)
+        return;
+    QPointer<QWidget> top = frameOf(dlg);
+    if (top) {
+        top->setWindowModality(Qt::ApplicationModal);
+        // A template lays its controls out for one size: without a sizing
+        // border the user cannot change it.
+        if (!(res->style & WS_THICKFRAME))
+            top->setFixedSize(top->size());
+    }
+    ShowWindow(dlg, SW_SHOW);
+    if (top)
+        top->activateWindow();
+    QEventLoop loop;
+    info.loop = &loop;
+    if (!info.ended && IsWindow(dlg))
+        loop.exec(QEventLoop::DialogExec);
+    info.loop = nullptr;
+}
+
+} // namespace
+
+INT_PTR DialogBoxParamA(HINSTANCE inst, LPCSTR templ, HWND owner, DLGPROC proc, LPARAM init)
+{
+    if (owner && !IsWindow(owner))
+        return -1;
+    owner = topLevelOf(owner);
+    const DlgRes *res = static_cast<const DlgRes *>(findResource(inst, RT_DIALOG_RES, templ));
+    if (!validTemplate(res) || !registerDialogClass())
+        return -1;
+    g_dialogKeyHook = dialogKey;
+
+    HFONT font = dialogFont(res);
+    DlgInfo info;
+    info.proc = proc;
+    HWND dlg = createFromTemplate(inst, res, owner, &info, font);
+    if (!dlg) {
         if (font)
             DeleteObject(font);
         return -1;
     }
-    HWND focusBefore = GetFocus();
-    HWND first = firstTabItem(dlg);
-    LRESULT answer = SendMessageA(dlg, WM_INITDIALOG, (WPARAM)first, init);
-    // TRUE asks for the focus on the first tab stop. A dialog whose procedure
-    // placed the focus nowhere gets it there too, when it is activated.
-    if (IsWindow(dlg) && !info.ended && (answer || dialogOf(GetFocus()) != dlg))
-        dialogSetFocus(first ? first : dlg);
-
-    bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-    if (ownerWasEnabled)
-        EnableWindow(owner, FALSE);
-    if (IsWindow(dlg) && !info.ended) {
-        QPointer<QWidget> top = frameOf(dlg);
-        if (top) {
-            top->setWindowModality(Qt::ApplicationModal);
-            // A template lays its controls out for one size: without a sizing
-            // border the user cannot change it.
-            if (!(res->style & WS_THICKFRAME))
-                top->setFixedSize(top->size());
-        }
-        ShowWindow(dlg, SW_SHOW);
-        if (top)
-            top->activateWindow();
-        QEventLoop loop;
-        info.loop = &loop;
-        enterModal();
-        if (!info.ended && IsWindow(dlg))
-            loop.exec(QEventLoop::DialogExec);
-        leaveModal();
-        info.loop = nullptr;
-    }
-
     // Back to the owner before the dialog goes: a field of the dialog that holds
     // the focus loses it now, while its dialog procedure still hears about it.
-    if (owner && IsWindow(owner))
-        returnToOwner(owner, ownerWasEnabled, focusBefore);
-    else if (dialogOf(GetFocus()) == dlg)
+    runModal(owner, owner, [&] { initDialog(dlg, info, init); }, [&] { runDialog(dlg, info, res); });
+    if (!(owner && IsWindow(owner)) && dialogOf(GetFocus()) == dlg)
         SetFocus(nullptr);
     INT_PTR result = info.result;
     if (IsWindow(dlg)) {
@@ -281,6 +307,20 @@ INT_PTR DialogBoxParamA(HINSTANCE inst, LPCSTR templ, HWND owner, DLGPROC proc, 
     if (font)
         DeleteObject(font);
     return result;
+}
+
+void runModal(HWND owner, HWND back, const std::function<void()> &prepare, const std::function<void()> &loop)
+{
+    HWND before = GetFocus();
+    if (prepare)
+        prepare();
+    bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+    if (ownerWasEnabled)
+        EnableWindow(owner, FALSE);
+    enterModal();
+    loop();
+    leaveModal();
+    returnToOwner(back, ownerWasEnabled, before);
 }
 
 void returnToOwner(HWND owner, bool reenable, HWND before)

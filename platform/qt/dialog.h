@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/user.h"
 
+#include <functional>
 #include <vector>
 
 class QEventLoop;
@@ -22,6 +23,12 @@ HWND dialogOf(HWND h);
 bool dialogKey(HWND focus, UINT vk, bool shift);
 // Focus as the dialog manager gives it: an edit field gets all its text selected.
 void dialogSetFocus(HWND ctl);
+// The bracket of every modal window (the dialog box, the save dialog, the message
+// box): remembers the focus, lets `prepare` (when given) place it in the new
+// window, disables the owner while `loop` runs in the modal count, then gives
+// `back` (the owner, or the window to return to when there is none) the keyboard
+// back.
+void runModal(HWND owner, HWND back, const std::function<void()> &prepare, const std::function<void()> &loop);
 // After a modal window owned by `owner` closes: the owner active and enabled
 // again; a dialog box gets back the control that had the focus (`before`), any
 // other window takes the focus itself.

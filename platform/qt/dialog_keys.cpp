@@ -51,8 +51,9 @@ void groupOf(const std::vector<HWND> &items, size_t i, size_t *begin, size_t *en
     *end = e;
 }
 
-// Tab enters a radio group at its checked button; a group with none checked
-// keeps the tab stops of its template.
+// Tab stops are the template's WS_TABSTOP controls. A radio group that has one is
+// entered at its checked button (at its tab stop while none is checked); a group
+// without one is reached by the arrow keys only.
 bool isTabStop(const std::vector<HWND> &items, size_t i)
 {
     HWND c = items[i];
@@ -60,10 +61,15 @@ bool isTabStop(const std::vector<HWND> &items, size_t i)
         return (styleOf(c) & WS_TABSTOP) != 0;
     size_t b, e;
     groupOf(items, i, &b, &e);
-    bool anyChecked = false;
-    for (size_t k = b; k < e; ++k)
-        if (isRadio(items[k]) && SendMessageA(items[k], BM_GETCHECK, 0, 0) == BST_CHECKED)
-            anyChecked = true;
+    bool groupStop = false, anyChecked = false;
+    for (size_t k = b; k < e; ++k) {
+        if (!isRadio(items[k]))
+            continue;
+        groupStop = groupStop || (styleOf(items[k]) & WS_TABSTOP);
+        anyChecked = anyChecked || SendMessageA(items[k], BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+    if (!groupStop)
+        return false;
     if (anyChecked)
         return SendMessageA(c, BM_GETCHECK, 0, 0) == BST_CHECKED;
     return (styleOf(c) & WS_TABSTOP) != 0;

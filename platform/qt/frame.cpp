@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 
 static int g_paintDepth = 0;       // inside a client's paint event
 
@@ -87,11 +88,41 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override { mouse(e, WM_MOUSEMOVE); }
 };
 
+// The frame a window manager draws, asked for from the style alone: Qt's own
+// defaults would give an owned window minimise and maximise boxes its style lacks.
+static Qt::WindowFlags frameFlags(DWORD style, bool owned)
+{
+    Qt::WindowFlags f = owned ? Qt::Dialog : Qt::Window;
+    if ((style & WS_CAPTION) != WS_CAPTION)
+        return (style & WS_POPUP) ? f | Qt::FramelessWindowHint : f;
+    f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (style & WS_SYSMENU)
+        f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & WS_MINIMIZEBOX)
+        f |= Qt::WindowMinimizeButtonHint;
+    if (style & WS_MAXIMIZEBOX)
+        f |= Qt::WindowMaximizeButtonHint;
+    return f;
+}
+
+// A window manager may minimise or maximise a window whatever its hints (one
+// minimises an owned window with its owner and offers it on every dialog). A
+// window without the box, or one whose modal window is running, is put back:
+// with no task bar a minimised program could not be found again. What the
+// program itself asked for with ShowWindow stays.
+static bool refusesState(Wnd *w, Qt::WindowStates st)
+{
+    if ((st & Qt::WindowMinimized) && !(w->asked & Qt::WindowMinimized) &&
+        (!(w->style & WS_MINIMIZEBOX) || !w->enabled))
+        return true;
+    return (st & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !(w->asked & Qt::WindowMaximized) &&
+           !(w->style & WS_MAXIMIZEBOX);
+}
+
 class FrameWidget : public QWidget {
 public:
     HWND h;
-    FrameWidget(HWND hw, QWidget *owner)
-        : QWidget(owner, owner ? Qt::Dialog : Qt::Window), h(hw)
+    FrameWidget(HWND hw, DWORD style, QWidget *owner) : QWidget(owner, frameFlags(style, owner != nullptr)), h(hw)
     {
         setFocusPolicy(Qt::NoFocus);
     }
@@ -118,7 +149,12 @@ protected:
             }
             break;
         case QEvent::WindowStateChange:
+            if (w && refusesState(w, windowState())) {
+                putBack();
+                return true;
+            }
             if (w) {
+                w->asked &= windowState();     // asked and done: a later change is the manager's
                 bool mini = isMinimized();
                 if (mini != w->minimized) {
                     w->minimized = mini;
@@ -132,6 +168,20 @@ protected:
         return QWidget::event(e);
     }
     bool focusNextPrevChild(bool) override { return false; }
+    // Later: the manager is still busy with the change it made.
+    void putBack()
+    {
+        QTimer::singleShot(0, this, [this] {
+            Wnd *w = wndOf(h);
+            if (!w || w->dead || isHidden())
+                return;
+            if (refusesState(w, windowState()))
+                showNormal();
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal == this || (!modal && lastActiveWindow() == h))
+                activateWindow();
+        });
+    }
     // The close box asks the window procedure; its default handling destroys the window.
     void closeEvent(QCloseEvent *e) override
     {
@@ -159,7 +209,7 @@ QWidget *makeClientWidget(Wnd *w, QWidget *parent)
 
 QWidget *makeFrameWidget(Wnd *w, QWidget *ownerFrame)
 {
-    auto *f = new FrameWidget(w->h, ownerFrame);
+    auto *f = new FrameWidget(w->h, w->style, ownerFrame);
     f->setProperty("zkHwnd", QVariant((qulonglong)(uintptr_t)w->h));
     f->setAttribute(Qt::WA_DeleteOnClose, false);
     return f;

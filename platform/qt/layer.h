@@ -62,6 +62,7 @@ struct Wnd {
     int lastW = -1, lastH = -1;    // client size last told with WM_SIZE
     int seenW = -1, seenH = -1;    // client size the backing and the invalid area last followed
     bool minimized = false;
+    Qt::WindowStates asked;        // top-level: the state ShowWindow asked for last
     bool enabled = true;
     HWND lastFocus = nullptr;      // top-level: the window inside it that had the focus last
     int depth = 0;                 // messages being handled; the record outlives them

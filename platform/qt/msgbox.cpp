@@ -29,17 +29,9 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     box.setEscapeButton(QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
 
-    HWND focusBefore = GetFocus();
     // A box without an owner still gives the keyboard back to the window that had
     // it: without a window manager nothing else would.
-    HWND back = owner ? owner : lastActiveWindow();
-    bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-    if (ownerWasEnabled)
-        EnableWindow(owner, FALSE);
-    enterModal();
-    boxp->exec();
-    leaveModal();
-    returnToOwner(back, ownerWasEnabled, focusBefore);
+    runModal(owner, owner ? owner : lastActiveWindow(), nullptr, [&] { boxp->exec(); });
     if (!boxp)
         return 0;
     delete boxp.data();

@@ -4,6 +4,8 @@
 
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #define SBS_VERT 0x0001L
 
@@ -20,8 +22,23 @@ protected:
     }
     bool focusNextPrevChild(bool) override { return false; }
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *) override {}
 };
+
+// The style draws no focus on a scroll bar: the bar frames itself, with the
+// style's own focus frame, as the buttons and fields show theirs.
+void Bar::paintEvent(QPaintEvent *e)
+{
+    QScrollBar::paintEvent(e);
+    if (!hasFocus())
+        return;
+    QStylePainter p(this);
+    QStyleOptionFocusRect o;
+    o.initFrom(this);
+    o.backgroundColor = palette().color(QPalette::Window);
+    p.drawPrimitive(QStyle::PE_FrameFocusRect, o);
+}
 
 static void request(HWND h, int code, int pos)
 {

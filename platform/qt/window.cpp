@@ -189,6 +189,104 @@ COLORREF classFill(Wnd *w)
     return c;
 }
 
+// The record of a new window, registered under its handle.
+static Wnd *newWnd(WndKind kind, WndClassRec *rec, const char *canon, WNDPROC proc, DWORD exStyle, LPCSTR name,
+                   DWORD style, Wnd *pw, HMENU menuOrId, HINSTANCE inst)
+{
+    bool child = (style & WS_CHILD) != 0;
+    Wnd *w = new Wnd;
+    w->h = (HWND)g_nextHandle;
+    g_nextHandle += 0x10;
+    w->kind = kind;
+    w->cls = rec;
+    w->clsName = rec ? rec->name : canon;
+    w->proc = proc;
+    w->inst = inst;
+    w->style = style & ~WS_VISIBLE;
+    w->exStyle = exStyle;
+    w->child = child;
+    w->parent = child ? pw->h : (pw ? topLevelOf(pw)->h : nullptr);
+    w->id = child ? (int)(intptr_t)menuOrId : 0;
+    w->text = name ? name : "";
+    w->enabled = !(style & WS_DISABLED);
+    if (rec)
+        rec->liveWindows++;
+    g_wnds[(uintptr_t)w->h] = w;
+    return w;
+}
+
+static void makeChildWidget(Wnd *w, Wnd *pw, int x, int y, int cx, int cy)
+{
+    pw->children.push_back(w->h);
+    QWidget *pwid = pw->widget;
+    w->widget = w->kind == K_CLASS ? makeClientWidget(w, pwid) : makeControl(w, pwid);
+    w->widget->setGeometry(x == CW_USEDEFAULT ? 0 : x, y == CW_USEDEFAULT ? 0 : y,
+                           cx == CW_USEDEFAULT ? 0 : qMax(cx, 0), cy == CW_USEDEFAULT ? 0 : qMax(cy, 0));
+    // An icon static takes the size of its icon.
+    if (w->kind == K_STATIC && (w->style & 0x1F) == SS_ICON && w->icon) {
+        QSize is = iconPixmap(w->icon).size();
+        if (!is.isEmpty())
+            w->widget->resize(is);
+    }
+    if (!w->enabled)
+        w->widget->setEnabled(false);
+    // Hidden until shown, also when the parent is shown later.
+    w->widget->hide();
+}
+
+static void makeTopLevelWidgets(Wnd *w, int x, int y, int cx, int cy, HMENU menu, HINSTANCE inst)
+{
+    Wnd *owner = wndOf(w->parent);
+    WndClassRec *rec = w->cls;
+    w->frame = makeFrameWidget(w, owner ? owner->frame.data() : nullptr);
+    w->widget = makeClientWidget(w, w->frame);
+    w->frame->setWindowTitle(QString::fromUtf8(w->text.c_str()));
+    if (rec && rec->icon)
+        w->frame->setWindowIcon(QIcon(iconPixmap(rec->icon)));
+    if (!menu && rec && rec->menuName)
+        menu = LoadMenuA(rec->inst ? rec->inst : inst, rec->menuName);
+    if (menu)
+        attachMenu(w, menu);
+    int W = cx == CW_USEDEFAULT ? 640 : qMax(cx, 0);
+    int H = cy == CW_USEDEFAULT ? 480 : qMax(cy, 0);
+    w->frame->resize(W, H);
+    if (x != CW_USEDEFAULT)
+        w->frame->move(x, y == CW_USEDEFAULT ? 0 : y);
+    layoutFrame(w);
+}
+
+// A class window paints into pixels of its own, all invalid at first.
+static void makeBacking(Wnd *w)
+{
+    QSize s = w->widget->size();
+    w->backing = CreateCompatibleBitmap(nullptr, 0, 0);
+    rasterResizeBitmap(w->backing, s.width(), s.height(), classFill(w));
+    w->seenW = s.width();
+    w->seenH = s.height();
+    w->invalid = QRegion(0, 0, s.width(), s.height());
+    w->erase = true;
+}
+
+// WM_CREATE, then the first size and the showing; false when the window is gone.
+static bool sendCreate(Wnd *w, CREATESTRUCTA *csa)
+{
+    HWND h = w->h;
+    holdWnd(w);
+    LRESULT r = sendTo(w, WM_CREATE, 0, (LPARAM)csa);
+    if (r == -1 && !w->dead) {
+        releaseWnd(w);
+        DestroyWindow(h);
+        return false;
+    }
+    if (!w->dead)
+        sendSize(w);
+    if (!w->dead && (csa->style & WS_VISIBLE))
+        ShowWindow(h, SW_SHOW);
+    bool ok = !w->dead;
+    releaseWnd(w);
+    return ok;
+}
+
 HWND CreateWindowExA(DWORD exStyle, LPCSTR cls, LPCSTR name, DWORD style, int x, int y, int cx, int cy,
                      HWND parent, HMENU menuOrId, HINSTANCE inst, LPVOID param)
 {
@@ -214,75 +312,13 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR cls, LPCSTR name, DWORD style, int x,
     if (!child && kind != K_CLASS)
         return nullptr;        // controls live inside a window
 
-    Wnd *w = new Wnd;
-    w->h = (HWND)g_nextHandle;
-    g_nextHandle += 0x10;
-    w->kind = kind;
-    w->cls = rec;
-    w->clsName = rec ? rec->name : canon;
-    w->proc = proc;
-    w->inst = inst;
-    w->style = style & ~WS_VISIBLE;
-    w->exStyle = exStyle;
-    w->child = child;
-    w->parent = child ? parent : (pw ? topLevelOf(pw)->h : nullptr);
-    w->id = child ? (int)(intptr_t)menuOrId : 0;
-    w->text = name ? name : "";
-    w->enabled = !(style & WS_DISABLED);
-    if (rec)
-        rec->liveWindows++;
-    g_wnds[(uintptr_t)w->h] = w;
-    HWND h = w->h;
-
-    if (child) {
-        pw->children.push_back(h);
-        QWidget *pwid = pw->widget;
-        if (kind == K_CLASS)
-            w->widget = makeClientWidget(w, pwid);
-        else
-            w->widget = makeControl(w, pwid);
-        w->widget->setGeometry(x == CW_USEDEFAULT ? 0 : x, y == CW_USEDEFAULT ? 0 : y,
-                               cx == CW_USEDEFAULT ? 0 : qMax(cx, 0), cy == CW_USEDEFAULT ? 0 : qMax(cy, 0));
-        // An icon static takes the size of its icon.
-        if (kind == K_STATIC && (style & 0x1F) == SS_ICON && w->icon) {
-            QSize is = iconPixmap(w->icon).size();
-            if (!is.isEmpty())
-                w->widget->resize(is);
-        }
-        if (!w->enabled)
-            w->widget->setEnabled(false);
-        // Hidden until shown, also when the parent is shown later.
-        w->widget->hide();
-    } else {
-        Wnd *owner = wndOf(w->parent);
-        w->frame = makeFrameWidget(w, owner ? owner->frame.data() : nullptr);
-        w->widget = makeClientWidget(w, w->frame);
-        if ((style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION)
-            w->frame->setWindowFlag(Qt::FramelessWindowHint);
-        w->frame->setWindowTitle(QString::fromUtf8(w->text.c_str()));
-        if (rec && rec->icon)
-            w->frame->setWindowIcon(QIcon(iconPixmap(rec->icon)));
-        HMENU menu = menuOrId;
-        if (!menu && rec && rec->menuName)
-            menu = LoadMenuA(rec->inst ? rec->inst : inst, rec->menuName);
-        if (menu)
-            attachMenu(w, menu);
-        int W = cx == CW_USEDEFAULT ? 640 : qMax(cx, 0);
-        int H = cy == CW_USEDEFAULT ? 480 : qMax(cy, 0);
-        w->frame->resize(W, H);
-        if (x != CW_USEDEFAULT)
-            w->frame->move(x, y == CW_USEDEFAULT ? 0 : y);
-        layoutFrame(w);
-    }
-    if (kind == K_CLASS) {
-        QSize s = w->widget->size();
-        w->backing = CreateCompatibleBitmap(nullptr, 0, 0);
-        rasterResizeBitmap(w->backing, s.width(), s.height(), classFill(w));
-        w->seenW = s.width();
-        w->seenH = s.height();
-        w->invalid = QRegion(0, 0, s.width(), s.height());
-        w->erase = true;
-    }
+    Wnd *w = newWnd(kind, rec, canon, proc, exStyle, name, style, pw, menuOrId, inst);
+    if (child)
+        makeChildWidget(w, pw, x, y, cx, cy);
+    else
+        makeTopLevelWidgets(w, x, y, cx, cy, menuOrId, inst);
+    if (kind == K_CLASS)
+        makeBacking(w);
 
     CREATESTRUCTA csa{};
     csa.lpCreateParams = param;
@@ -297,20 +333,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR cls, LPCSTR name, DWORD style, int x,
     csa.lpszName = name;
     csa.lpszClass = cls;
     csa.dwExStyle = exStyle;
-    holdWnd(w);
-    LRESULT r = sendTo(w, WM_CREATE, 0, (LPARAM)&csa);
-    if (r == -1 && !w->dead) {
-        releaseWnd(w);
-        DestroyWindow(h);
-        return nullptr;
-    }
-    if (!w->dead)
-        sendSize(w);
-    if (!w->dead && (style & WS_VISIBLE))
-        ShowWindow(h, SW_SHOW);
-    bool ok = !w->dead;
-    releaseWnd(w);
-    return ok ? h : nullptr;
+    HWND h = w->h;
+    return sendCreate(w, &csa) ? h : nullptr;
 }
 
 static void freeWidgets(Wnd *w)
@@ -633,6 +657,8 @@ BOOL ShowWindow(HWND h, int cmd)
         break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
+        // Noted first: the frame takes a state the program did not ask for as the manager's.
+        w->asked = Qt::WindowMinimized;
         v->showMinimized();
         if (!w->minimized) {
             w->minimized = true;
@@ -640,6 +666,7 @@ BOOL ShowWindow(HWND h, int cmd)
         }
         break;
     default:
+        w->asked = cmd == SW_SHOWMAXIMIZED ? Qt::WindowMaximized : Qt::WindowNoState;
         if (cmd == SW_SHOWMAXIMIZED)
             v->showMaximized();
         else if (w->minimized || cmd == SW_RESTORE)

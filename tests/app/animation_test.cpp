@@ -73,8 +73,8 @@ TEST(Animation, StartIsRefusedForSetsThatCannotTurn)
             type(ctl(hwnd, 4), c.z);
             type(ctl(hwnd, 5), c.e);
             key(hwnd, Qt::Key_Tab);
-            cs.n4 = c.n4; // the resolution has no toolbar field
-            cs.n1 = std::abs((int)cs.z) * cs.n4;
+            // The resolution has no toolbar field.
+            setFigure(cs.r0_d, cs.e_d, cs.z, c.n4, currentMode(), cs.t0);
             click(ctl(hwnd, c.mode));
             click(ctl(hwnd, 9));
             std::string what = std::string("z ") + c.z + " e " + c.e + " n " + std::to_string(c.n4) +

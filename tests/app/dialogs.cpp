@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -28,24 +29,38 @@ bool ended(HWND dlg)
 INT_PTR withDialog(const std::function<void()> &open, const std::function<void(HWND dlg)> &body)
 {
     INT_PTR result = -98;
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        HWND dlg = nullptr;
+    bool ran = false, done = false;
+    QElapsedTimer since;
+    since.start();
+    // Polled from the event loop: the steps that open the dialog may spin the loop
+    // themselves (waiting for a menu to show) before the dialog exists.
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        HWND dlg = activeDialog();
         // Keys and clicks reach a window only once it is active.
-        if (!QTest::qWaitFor([&] { return (dlg = activeDialog()) && frameOf(dlg)->isActiveWindow(); }, 5000)) {
-            ADD_FAILURE() << "no dialog showed";
+        if (!dlg || !frameOf(dlg)->isActiveWindow()) {
+            if (since.elapsed() > 5000) {
+                poll.stop();
+                done = true;
+                ADD_FAILURE() << "no dialog showed";
+            }
             return;
         }
+        poll.stop();
         ran = true;
         body(dlg);
         if (!ended(dlg))
             EndDialog(dlg, -99);
         result = dlgInfo(dlg) ? dlgInfo(dlg)->result : -97;
+        done = true;
     });
+    poll.start();
     open();
-    // The timer fired inside the dialog's loop, or it fires here with no dialog.
+    // The poll ran inside the dialog's loop, or it gives up here with no dialog.
     if (!ran)
-        QTest::qWait(0);
+        QTest::qWaitFor([&] { return done; }, 6000);
+    poll.stop();
     // The owner takes the keyboard back, as the next step of a test expects.
     EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget() && QApplication::activeWindow(); }, 2000))
         << "no window active after the dialog";
@@ -53,14 +68,6 @@ INT_PTR withDialog(const std::function<void()> &open, const std::function<void(H
 }
 
 HWND item(HWND dlg, int id) { return GetDlgItem(dlg, id); }
-
-void menuKeys(HWND hwnd, int menuKey, int itemKey)
-{
-    QTest::keyClick(frameOf(hwnd), (Qt::Key)menuKey, Qt::AltModifier);
-    QWidget *popup = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (popup = QApplication::activePopupWidget()) != nullptr; }, 2000));
-    QTest::keyClick(popup, (Qt::Key)itemKey);
-}
 
 void closeBox(HWND dlg) { frameOf(dlg)->close(); }
 

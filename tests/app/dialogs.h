@@ -1,5 +1,5 @@
 // The program's modal dialogs driven from inside their own loops: the dialog is
-// the active modal window, found from a timer queued before the loop starts.
+// the active modal window, found by a timer started before the loop starts.
 #pragma once
 #include <QRect>
 #include <functional>
@@ -12,7 +12,6 @@
 INT_PTR withDialog(const std::function<void()> &open, const std::function<void(HWND dlg)> &body);
 bool ended(HWND dlg);                         // EndDialog has run: the dialog goes when its loop ends
 HWND item(HWND dlg, int id);                  // a control of the dialog
-void menuKeys(HWND hwnd, int menuKey, int itemKey); // Alt+menuKey, then itemKey in the pop-up
 void closeBox(HWND dlg);                      // the caption's close box
 void clickButton(HWND button);                // a left click in the middle of a push button
 // A part of a scroll bar (QStyle::SC_ScrollBarAddLine, SubPage, ...) in the

@@ -90,8 +90,7 @@ TEST(Fields, FollowUpStepsRunAfterARejectedEntryToo)
         // entry as well.
         click(ctl(hwnd, 9));
         ASSERT_TRUE(cs.anitest);
-        cs.n4 = 200;
-        cs.n1 = 600;
+        setFigure(cs.r0_d, cs.e_d, cs.z, 200, currentMode(), cs.t0);
         type(ctl(hwnd, 3), "abc");
         key(hwnd, Qt::Key_Tab);
         EXPECT_EQ(cs.r0_d, 120);

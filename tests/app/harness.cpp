@@ -18,53 +18,28 @@
 #include "platform/gdi_host.h"
 #include "platform/qt/layer.h"
 #include "platform/qt/qwin.h"
+#include "tests/support/main_window.h"
 #include "ui/resources/resources.h"
-#include "ui/winmain.h"
-
-static HWND findMain()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        HWND h = hwndOfWidget(w);
-        if (h && IsWindow(h) && std::strcmp(classNameOf(h), "ZIRK") == 0)
-            return h;
-    }
-    return nullptr;
-}
 
 int runZirkora(const std::function<void(HWND)> &script)
 {
-    static HINSTANCE inst = RegisterModule(&zirkRes);
     bool ran = false;
-    QTimer::singleShot(0, [&] {
-        HWND hwnd = nullptr;
-        QTest::qWaitFor([&] { return (hwnd = findMain()) != nullptr; }, 5000);
-        if (!hwnd) {
-            ADD_FAILURE() << "no main window";
-            PostQuitMessage(1);
-            return;
-        }
-        QWidget *f = frameOf(hwnd);
-        if (!f || !QTest::qWaitForWindowActive(f)) {
-            ADD_FAILURE() << "main window not active";
-        } else {
-            ran = true;
-            script(hwnd);
-        }
-        if (IsWindow(hwnd))
-            SendMessageA(hwnd, WM_CLOSE, 0, 0);
-    });
     // A hung script must not hang the run.
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [] {
         ADD_FAILURE() << "watchdog";
-        if (HWND h = findMain())
+        if (HWND h = findMainWindow())
             DestroyWindow(h);
         PostQuitMessage(2);
     });
     watchdog.start(60000);
-    int rc = WinMain(inst, nullptr, nullptr, 0);
-    UnregisterClassA("ZIRK", inst);
+    int rc = startMainWindow(
+        [&](HWND hwnd) {
+            ran = true;
+            script(hwnd);
+        },
+        [](const char *why) { ADD_FAILURE() << why; });
     EXPECT_TRUE(ran);
     return rc;
 }
@@ -171,7 +146,7 @@ UINT menuState(HWND hwnd, UINT id)
     return mii.fState;
 }
 
-void chooseWithKeys(HWND hwnd, int menuKey, int itemKey)
+void menuKeys(HWND hwnd, int menuKey, int itemKey)
 {
     key(hwnd, menuKey, Qt::AltModifier);
     QPointer<QWidget> popup;
@@ -182,6 +157,13 @@ void chooseWithKeys(HWND hwnd, int menuKey, int itemKey)
     // window inactive, which no user's key press is quick enough to cause.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup, 2000));
     QTest::keyClick(popup, (Qt::Key)itemKey);
+}
+
+void chooseWithKeys(HWND hwnd, int menuKey, int itemKey)
+{
+    menuKeys(hwnd, menuKey, itemKey);
+    if (::testing::Test::HasFatalFailure())
+        return;
     // A grey item leaves the pop-up open.
     for (int i = 0; i < 3 && QApplication::activePopupWidget(); i++)
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);

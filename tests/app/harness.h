@@ -26,8 +26,12 @@ QAction *menuAction(HWND hwnd, UINT id);           // the menu bar's item of a c
 void command(HWND hwnd, UINT id);                  // choose a menu item as the user does
 void chooseWithMouse(HWND hwnd, UINT id);          // open its pop-up and click the item
 UINT menuState(HWND hwnd, UINT id);                // MIIM_STATE of an item
-// Alt with a pop-up's access letter, then an item's letter in the open pop-up, as
-// the user chooses from the keyboard; a pop-up still open after that is closed.
+// Alt with a pop-up's access letter, then, once the pop-up shows, an item's letter
+// in it, as the user chooses from the keyboard. An item that opens a modal dialog
+// returns when the dialog has ended.
+void menuKeys(HWND hwnd, int menuKey, int itemKey);
+// The same, then a pop-up still open (a grey item) is closed and the main window
+// is active again.
 void chooseWithKeys(HWND hwnd, int menuKey, int itemKey);
 // From now on the main window's procedure is watched: the wParam of every `msg`
 // it receives is kept, first to last.

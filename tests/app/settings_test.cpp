@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
@@ -119,13 +120,13 @@ TEST(Settings, EnterInAFieldCommitsAndKeepsTheDialog)
     });
 }
 
-// Tab runs through the tab stops in template order, entering the mode group at its
-// checked button; the arrows move within the group and the mode follows.
+// Tab runs through exactly the template's tab stops in order: the mode group has
+// none, the arrows reach it and move within it, and the mode follows.
 TEST(Settings, TabOrderAndTheArrowsInTheModeGroup)
 {
     runZirkora([&](HWND hwnd) {
         settings(hwnd, [&](HWND dlg) {
-            const int ring[] = {40023, 40024, 40025, 40018, 40010, 40014, 40016, 40017,
+            const int ring[] = {40023, 40024, 40025, 40010, 40014, 40016, 40017,
                                 40012, 40022, 40026, 40027, 40021, 1, 2};
             for (int id : ring) {
                 press(Qt::Key_Tab);
@@ -147,10 +148,56 @@ TEST(Settings, TabOrderAndTheArrowsInTheModeGroup)
                 EXPECT_EQ(cs.ck1, s.ck1) << s.focus;
                 EXPECT_EQ(cs.n0, s.n0) << s.focus;
             }
-            // Tab now enters the group at "out".
-            SetFocus(item(dlg, 40025));
+            // Tab leaves the group for the next tab stop, and comes back past it.
             press(Qt::Key_Tab);
-            EXPECT_EQ(GetDlgCtrlID(GetFocus()), 40019);
+            EXPECT_EQ(GetDlgCtrlID(GetFocus()), 40010);
+            press(Qt::Key_Tab, Qt::ShiftModifier);
+            EXPECT_EQ(GetDlgCtrlID(GetFocus()), 40025);
+            EXPECT_EQ(cs.ck1, 1);
+            EXPECT_EQ(cs.n0, 1);
+            press(Qt::Key_Escape);
+        });
+    });
+}
+
+// A scroll bar reached by Tab shows the focus: the style's focus frame, changed
+// pixels along all four edges; the frame goes with the focus.
+TEST(Settings, AFocusedScrollBarShowsAFrame)
+{
+    struct Case { int bar, from, next; };
+    const Case cases[] = {{40010, 40025, 40014}, {40014, 40010, 40016}};
+    runZirkora([&](HWND hwnd) {
+        settings(hwnd, [&](HWND dlg) {
+            for (const Case &c : cases) {
+                QWidget *w = widgetOf(item(dlg, c.bar));
+                SetFocus(item(dlg, c.next));
+                settle();
+                const QImage plain = w->grab().toImage();
+                SetFocus(item(dlg, c.from));
+                press(Qt::Key_Tab);
+                settle();
+                ASSERT_EQ(GetFocus(), item(dlg, c.bar));
+                const QImage focused = w->grab().toImage();
+                ASSERT_EQ(focused.size(), plain.size());
+                // Which sides of the bar changed.
+                const int ring = 2, W = plain.width(), H = plain.height();
+                bool top = false, bottom = false, left = false, right = false;
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x) {
+                        if (plain.pixel(x, y) == focused.pixel(x, y))
+                            continue;
+                        top = top || y < ring;
+                        bottom = bottom || y >= H - ring;
+                        left = left || x < ring;
+                        right = right || x >= W - ring;
+                    }
+                EXPECT_TRUE(top && bottom && left && right) << c.bar << ": no frame all round";
+
+                press(Qt::Key_Tab);
+                settle();
+                ASSERT_EQ(GetFocus(), item(dlg, c.next));
+                EXPECT_EQ(w->grab().toImage(), plain) << c.bar << ": the frame stays";
+            }
             press(Qt::Key_Escape);
         });
     });

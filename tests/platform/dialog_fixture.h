@@ -44,7 +44,8 @@ inline LRESULT ownerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProcA(h, msg, wp, lp);
 }
 
-// Templates: "KEYS" for the keyboard, "PLAIN" with one OK button, "UNITS" of
+// Templates: "KEYS" for the keyboard (a radio group without a tab stop),
+// "RADIOTAB" with a radio group that is a tab stop, "PLAIN" with one OK button, "UNITS" of
 // 100 x 200 dialog units, "NODEF" without a default button, "EDITS" with a field.
 inline const DlgItemRes kKeysItems[] = {
     {"BUTTON", "A", 10, 0x50010000, 0, 5, 5, 40, 14},          // push, tab stop
@@ -57,6 +58,13 @@ inline const DlgItemRes kKeysItems[] = {
     {"SCROLLBAR", "", 14, 0x50010000, 0, 50, 60, 50, 10},      // scroll bar, tab stop
     {"BUTTON", "C", 13, 0x58010000, 0, 50, 75, 40, 14},        // disabled tab stop
     {"BUTTON", "", 1, 0x50010001, 0, 0, 90, 0, 0},             // default, zero size
+};
+inline const DlgItemRes kRadioTabItems[] = {
+    {"BUTTON", "A", 10, 0x50010000, 0, 5, 5, 40, 14},          // push, tab stop
+    {"BUTTON", "r1", 20, 0x50030009, 0, 5, 25, 25, 10},        // radio, group and tab stop
+    {"BUTTON", "r2", 21, 0x50000009, 0, 35, 25, 25, 10},
+    {"BUTTON", "r3", 22, 0x50000009, 0, 65, 25, 25, 10},
+    {"BUTTON", "B", 12, 0x50030000, 0, 5, 45, 40, 14},         // push, group and tab stop
 };
 inline const DlgItemRes kPlainItems[] = {
     {"BUTTON", "OK", 1, 0x50010001, 0, 50, 45, 40, 14},
@@ -73,6 +81,7 @@ inline const DlgItemRes kNoDefItems[] = {
     {"BUTTON", "P", 31, 0x50010000, 0, 5, 25, 40, 14},
 };
 inline const DlgRes kKeys = {0x80C800C0, 0, 20, 20, 120, 110, "キー", 9, "MS UI Gothic", kKeysItems, 10};
+inline const DlgRes kRadioTab = {0x80C800C0, 0, 20, 20, 100, 70, "ラジオ", 9, "MS UI Gothic", kRadioTabItems, 5};
 inline const DlgRes kPlain = {0x80C800C0, 0, 20, 20, 150, 60, "バージョン情報", 9, "MS UI Gothic", kPlainItems, 3};
 inline const DlgRes kUnits = {0x80C800C0, 0, 20, 20, 100, 200, "設定", 9, "MS UI Gothic", kUnitsItems, 3};
 inline const DlgRes kNoDef = {0x80C800C0, 0, 10, 10, 80, 50, "x", 9, "MS UI Gothic", kNoDefItems, 2};
@@ -96,11 +105,12 @@ inline const ResEntry kEntries[] = {
     {RT_ICON_RES, "PIC", &kIcon},
     {RT_DIALOG_RES, "ICON", &kIconDlg},
     {RT_DIALOG_RES, "KEYS", &kKeys},
+    {RT_DIALOG_RES, "RADIOTAB", &kRadioTab},
     {RT_DIALOG_RES, "PLAIN", &kPlain},
     {RT_DIALOG_RES, "UNITS", &kUnits},
     {RT_DIALOG_RES, "NODEF", &kNoDef},
 };
-inline const ResTable kTable = {kEntries, 7};
+inline const ResTable kTable = {kEntries, 8};
 
 inline HINSTANCE module()
 {

@@ -52,27 +52,56 @@ int focusedId() { return GetDlgCtrlID(GetFocus()); }
 
 } // namespace
 
-// Tab visits the tab stops in template order, entering the radio group at its
-// checked button and skipping the disabled button; Shift+Tab goes back.
+// Tab visits exactly the template's tab stops in order, skipping the disabled
+// button: a radio group without a tab stop is left to the arrow keys, one with a
+// tab stop is entered at its checked button. Shift+Tab goes back.
 TEST(DialogKeys, TabOrder)
 {
-    withDialog("KEYS", [] {
-        EXPECT_EQ(focusedId(), 10);
-        std::vector<int> forward, backward;
-        for (int i = 0; i < 7; ++i) {
-            key(Qt::Key_Tab);
-            forward.push_back(focusedId());
-        }
-        for (int i = 0; i < 7; ++i) {
-            key(Qt::Key_Tab, Qt::ShiftModifier);
-            backward.push_back(focusedId());
-        }
-        EXPECT_EQ(forward, (std::vector<int>{11, 21, 12, 14, 1, 10, 11}));
-        EXPECT_EQ(backward, (std::vector<int>{10, 1, 14, 12, 21, 11, 10}));
-        // An X11 Shift+Tab arrives as Backtab.
-        key(Qt::Key_Backtab, Qt::ShiftModifier);
-        EXPECT_EQ(focusedId(), 1);
-        EXPECT_TRUE(g_cmds.empty());
+    struct Case {
+        const char *templ;
+        int first;
+        std::vector<int> forward, backward;   // from the first tab stop, then back
+        int backtab;
+    };
+    const Case cases[] = {
+        {"KEYS", 10, {11, 12, 14, 1, 10, 11, 12}, {11, 10, 1, 14, 12, 11, 10}, 1},
+        {"RADIOTAB", 10, {21, 12, 10, 21}, {10, 12, 21, 10}, 12},
+    };
+    for (const Case &c : cases) {
+        withDialog(c.templ, [&] {
+            EXPECT_EQ(focusedId(), c.first) << c.templ;
+            std::vector<int> forward, backward;
+            for (size_t i = 0; i < c.forward.size(); ++i) {
+                key(Qt::Key_Tab);
+                forward.push_back(focusedId());
+            }
+            for (size_t i = 0; i < c.backward.size(); ++i) {
+                key(Qt::Key_Tab, Qt::ShiftModifier);
+                backward.push_back(focusedId());
+            }
+            EXPECT_EQ(forward, c.forward) << c.templ;
+            EXPECT_EQ(backward, c.backward) << c.templ;
+            // An X11 Shift+Tab arrives as Backtab.
+            key(Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(focusedId(), c.backtab) << c.templ;
+            EXPECT_TRUE(g_cmds.empty()) << c.templ;
+            for (int id = 20; id <= 22; ++id)
+                EXPECT_EQ(IsDlgButtonChecked(g_dlgWnd, id), id == 21 ? 1u : 0u) << c.templ << " button " << id;
+        });
+    }
+}
+
+// A group that is a tab stop is entered at the button checked last.
+TEST(DialogKeys, TabEntersARadioGroupAtItsCheckedButton)
+{
+    withDialog("RADIOTAB", [] {
+        SetFocus(GetDlgItem(g_dlgWnd, 21));
+        key(Qt::Key_Right);
+        ASSERT_EQ(IsDlgButtonChecked(g_dlgWnd, 22), 1u);
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focusedId(), 12);
+        key(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(focusedId(), 22);
     });
 }
 
@@ -108,10 +137,10 @@ TEST(DialogKeys, ArrowsWithinRadioGroup)
             for (int id = 20; id <= 22; ++id)
                 EXPECT_EQ(IsDlgButtonChecked(g_dlgWnd, id), id == s.focus ? 1u : 0u) << "button " << id;
         }
-        // Tab now enters the group at the button checked last.
+        // The group has no tab stop: Tab passes it by.
         SetFocus(GetDlgItem(g_dlgWnd, 11));
         key(Qt::Key_Tab);
-        EXPECT_EQ(focusedId(), 20);
+        EXPECT_EQ(focusedId(), 12);
 
         SetFocus(GetDlgItem(g_dlgWnd, 11));
         key(Qt::Key_Right);

@@ -637,3 +637,51 @@ TEST_F(WinTest, AMessageLoopInsideAMouseMessageRunsAndEnds)
     EXPECT_EQ(innerQuit, 8u);
     EXPECT_FALSE(IsWindow(h));
 }
+
+// A state the window manager sets (here as the platform reports one, straight on the
+// frame) that the window's style has no box for, or a minimise of a window whose
+// modal window runs, is put back; what the program asks with ShowWindow stays, and
+// so does what the style allows.
+TEST_F(WinTest, TheManagerCannotMinimiseOrMaximiseWhatTheStyleForbids)
+{
+    const DWORD dialog = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    struct Case {
+        DWORD style;
+        bool disabled, byProgram;
+        Qt::WindowState state;
+        bool kept;
+    };
+    const Case cases[] = {
+        {dialog, false, false, Qt::WindowMinimized, false},
+        {dialog, false, false, Qt::WindowMaximized, false},
+        {dialog, false, false, Qt::WindowFullScreen, false},
+        {dialog, false, true, Qt::WindowMinimized, true},
+        {dialog, false, true, Qt::WindowMaximized, true},
+        {WS_OVERLAPPEDWINDOW, false, false, Qt::WindowMinimized, true},
+        {WS_OVERLAPPEDWINDOW, false, false, Qt::WindowMaximized, true},
+        {WS_OVERLAPPEDWINDOW, true, false, Qt::WindowMinimized, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.style << " disabled " << c.disabled << " program "
+                                        << c.byProgram << " state " << c.state);
+        HWND h = top(c.style);
+        showActive(h);
+        if (c.disabled)
+            EnableWindow(h, FALSE);
+        QWidget *f = frameOf(h);
+        g_log.clear();
+        if (c.byProgram)
+            ShowWindow(h, c.state == Qt::WindowMinimized ? SW_MINIMIZE : SW_SHOWMAXIMIZED);
+        else
+            f->setWindowState(c.state);
+        pump(30);
+        EXPECT_EQ(f->windowState() == c.state, c.kept) << f->windowState();
+        EXPECT_FALSE(f->isHidden());
+        // Only a minimise that stays is told to the window.
+        bool toldMinimised = false;
+        for (auto &m : g_log)
+            toldMinimised = toldMinimised || (m.msg == WM_SIZE && m.wp == 1);
+        EXPECT_EQ(toldMinimised, c.kept && c.state == Qt::WindowMinimized);
+        DestroyWindow(h);
+    }
+}
