@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -87,20 +86,3 @@ std::string tmp(const std::string &name)
     return p;
 }
 
-
-bool writesInto(pid_t pid, const std::string &dir)
-{
-    std::string fds = "/proc/" + std::to_string(pid) + "/fd";
-    DIR *d = opendir(fds.c_str());
-    if (!d)
-        return false;
-    bool found = false;
-    while (struct dirent *e = readdir(d)) {
-        char to[4096];
-        ssize_t n = readlink((fds + "/" + e->d_name).c_str(), to, sizeof to - 1);
-        if (n > 0 && std::string(to, (size_t)n).rfind(dir + "/", 0) == 0)
-            found = true;
-    }
-    closedir(d);
-    return found;
-}

@@ -1,7 +1,6 @@
 // Runs the command-line exporter as a separate process and looks at what it left.
 #pragma once
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include "support/folder.h"
@@ -16,7 +15,5 @@ struct Result {
 // writes fail instead of sending the signal that ends a process by default.
 Result runExport(const std::vector<std::string> &args, long fileLimit = 0, const char *lcAll = nullptr,
                  long memLimit = 0, bool quietLimit = true);
-// Whether the process has a file open in `dir`: the one it is writing.
-bool writesInto(pid_t pid, const std::string &dir);
 // A fresh name in the test folder, nothing there under it.
 std::string tmp(const std::string &name);
