@@ -269,9 +269,15 @@ int keepable(const struct stat &st)
 // owner the process may not give back is refused. 0 or an errno.
 int keepOwnerAndMode(int fd, const struct stat &st)
 {
-    if (::fchown(fd, st.st_uid, st.st_gid) != 0)
+    // Only what differs is changed: some file systems refuse any change of owner.
+    struct stat now;
+    if (::fstat(fd, &now) != 0)
         return errno;
-    return ::fchmod(fd, st.st_mode & 07777) != 0 ? errno : 0;
+    if ((now.st_uid != st.st_uid || now.st_gid != st.st_gid) && ::fchown(fd, st.st_uid, st.st_gid) != 0)
+        return errno;
+    if ((now.st_mode & 07777) != (st.st_mode & 07777) && ::fchmod(fd, st.st_mode & 07777) != 0)
+        return errno;
+    return 0;
 }
 
 HANDLE createReplacement(const char *name)
