@@ -298,6 +298,34 @@ TEST(Files, StopSignalsWaitForTheHoldsEnd)
     }
 }
 
+// Another user's file that this user may write, in a folder (sticky or not) that
+// lets a new file in: a replacement could not give the file back to its owner, so
+// it is refused; the file keeps its content and nothing is left beside it.
+TEST(Files, OwnerThatCannotBeGivenBackIsRefused)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs a file of another user, which only the superuser makes";
+    for (mode_t folderMode : {01777, 0777}) {
+        std::string dir = tmp("owners");
+        mkdir(dir.c_str(), 0777);
+        chmod(dir.c_str(), folderMode);
+        std::string p = dir + "/shared.dxf";
+        put(p, "old");
+        chmod(p.c_str(), 0666);
+        int st = inChild([&] {
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(2);
+            HANDLE h = create(p);
+            _exit(h == INVALID_HANDLE_VALUE && errno == EPERM ? 0 : 3);
+        });
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << folderMode << " " << st;
+        EXPECT_EQ(slurp(p), "old");
+        EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"shared.dxf"}));
+        unlink(p.c_str());
+        rmdir(dir.c_str());
+    }
+}
+
 TEST(Files, MemoryFileCollectsTheWrites)
 {
     std::string sink = "before:";
