@@ -236,7 +236,7 @@ HANDLE openDescriptor(int fd)
     return f.fd < 0 ? failOpen(errno, false) : allocSlot(f);
 }
 
-// A device, pipe or socket takes the bytes as they come, in place. Opening never
+// A device or a named pipe takes the bytes as they come, in place. Opening never
 // waits: a pipe without a reader is refused at once. The name must still lead to
 // what was looked at, never to a file that took its place meanwhile.
 HANDLE openInPlace(const std::string &path, const struct stat &seen)
