@@ -33,9 +33,9 @@
 // permissions) in CloseHandle, only when every write succeeded. A file the process
 // may not write is refused, and so is one whose replacement could not keep what
 // it is (a file with a second hard link, an owner the process may not give
-// back); a link leads to the file it names and stays a link; a device or a named
-// pipe is written as it is, and opening never waits (a pipe without a reader is
-// refused); a name of one of the process's own descriptors (/dev/stdout,
+// back); a link leads to the file it names and stays a link; a device, a named
+// pipe or a socket is written as it is, and opening never waits (a pipe without
+// a reader is refused); a name of one of the process's own descriptors (/dev/stdout,
 // /dev/fd/N, /proc/self/fd/N) writes to that descriptor as it is, whatever it
 // has open. A reader that goes away fails the write; it does not end the process.
 HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPVOID security, DWORD disposition,

@@ -16,7 +16,9 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -236,17 +238,41 @@ HANDLE openDescriptor(int fd)
     return f.fd < 0 ? failOpen(errno, false) : allocSlot(f);
 }
 
-// A device or a named pipe takes the bytes as they come, in place. Opening never
-// waits: a pipe without a reader is refused at once. The name must still lead to
-// what was looked at, never to a file that took its place meanwhile.
+// A socket's name is not opened but connected to, as a stream, never waiting: a
+// listener whose queue is full is refused. fd or -1.
+int connectTo(const std::string &path)
+{
+    struct sockaddr_un a = {};
+    a.sun_family = AF_UNIX;
+    if (path.size() >= sizeof a.sun_path) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::memcpy(a.sun_path, path.c_str(), path.size() + 1);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd >= 0 && ::connect(fd, (const struct sockaddr *)&a, sizeof a) != 0) {
+        int e = errno;
+        ::close(fd);
+        errno = e == EINPROGRESS ? EAGAIN : e;
+        return -1;
+    }
+    return fd;
+}
+
+// A device, a named pipe or a socket takes the bytes as they come, in place.
+// Opening never waits: a pipe without a reader is refused at once. The name must
+// still lead to what was looked at, never to a file that took its place meanwhile.
 HANDLE openInPlace(const std::string &path, const struct stat &seen)
 {
     FileSlot f;
-    f.fd = openRetrying(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0);
+    bool socket = S_ISSOCK(seen.st_mode);
+    f.fd = socket ? connectTo(path) : openRetrying(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0);
     if (f.fd < 0)
         return failOpen(errno, false);
     struct stat st;
-    int e = ::fstat(f.fd, &st) != 0 ? errno : st.st_dev != seen.st_dev || st.st_ino != seen.st_ino ? EAGAIN : 0;
+    int e = ::fstat(f.fd, &st) != 0                                          ? errno
+            : !socket && (st.st_dev != seen.st_dev || st.st_ino != seen.st_ino) ? EAGAIN
+                                                                              : 0;
     int flags = e ? -1 : ::fcntl(f.fd, F_GETFL);
     if (!e && (flags < 0 || ::fcntl(f.fd, F_SETFL, flags & ~O_NONBLOCK) != 0))
         e = errno;

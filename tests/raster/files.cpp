@@ -6,6 +6,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <functional>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <sys/resource.h>
 #include <cerrno>
@@ -223,6 +225,39 @@ TEST(Files, NamedPipesNeverWaitNorEndTheProcess)
     EXPECT_EQ(lstat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     unlink(fifo.c_str());
+}
+
+// A socket's name is connected to and written, never replaced by a file.
+TEST(Files, SocketIsWrittenInPlace)
+{
+    std::string path = tmp("socket");
+    unlink(path.c_str());
+    int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    struct sockaddr_un a = {};
+    a.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof a.sun_path);
+    std::strcpy(a.sun_path, path.c_str());
+    ASSERT_EQ(bind(listener, (struct sockaddr *)&a, sizeof a), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    HANDLE h = create(path);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    EXPECT_TRUE(WriteFile(h, "abc", 3, &n, nullptr));
+    EXPECT_TRUE(CloseHandle(h));
+    int peer = accept(listener, nullptr, nullptr);
+    char buf[8] = {};
+    EXPECT_EQ(read(peer, buf, sizeof buf), 3);
+    EXPECT_STREQ(buf, "abc");
+    close(peer);
+    close(listener);
+    struct stat st = {};
+    EXPECT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    // No one listens any more: refused, and the name stays a socket's.
+    EXPECT_EQ(create(path), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    unlink(path.c_str());
 }
 
 // A file with a second name is refused: a replacement would leave the old content
