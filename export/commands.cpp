@@ -5,7 +5,7 @@
 #include "display/autoresize.h"
 #include "export/bmp.h"
 #include "export/dxf.h"
-#include "export/outfile.h"
+#include "export/save.h"
 #include "platform/files.h"
 
 // Kept for the whole run: each dialog opens with the name chosen in the one
@@ -20,16 +20,6 @@ void saveAsCommand(HWND hwnd, const BackBuffer &b)
 {
     SetFocus(nullptr);
     WriteMyFile(hwnd, b.hBitmap, b.hBuffer);
-}
-
-static bool isBmpExtension(const char *ext) { return lstrcmpA(ext, "bmp") == 0 || lstrcmpA(ext, "BMP") == 0; }
-
-// The writer's bytes take the file's name only when all of them arrived.
-static int finishFile(int written)
-{
-    BOOL ok = written == 0 ? CloseHandle(hFile) : AbandonFile(hFile);
-    hFile = INVALID_HANDLE_VALUE;
-    return written == 0 && ok ? 0 : -1;
 }
 
 int WriteMyFile(HWND hwnd, HBITMAP hBitmap, HDC hBuffer)
@@ -47,17 +37,16 @@ int WriteMyFile(HWND hwnd, HBITMAP hBitmap, HDC hBuffer)
             MessageBoxA(nullptr, "ファイル名が長すぎます", nullptr, MB_OK);
         return -1;
     }
-    hFile = CreateFileA(strFile, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE) {
+    bool bmp = formatOfName(strFile, false) == FormatBmp;
+    SaveResult r = saveFile(strFile, [&] { return bmp ? saveBMP(hwnd, strFile, hBitmap, hBuffer) : writef(); });
+    if (r.end == NotCreated) {
         MessageBoxA(nullptr, "ファイルが開けません", nullptr, MB_OK);
         return -1;
     }
-    int rc = isBmpExtension(strFile + ofn.nFileExtension) ? saveBMP(hwnd, strFile, hBitmap, hBuffer) : writef();
-    rc = finishFile(rc);
     // The DXF writer left the user's R and e as the working radii. The scale comes
     // back before any message, whose loop paints the window.
     AutoResize(hwnd, 40005, false);
-    if (rc != 0) {
+    if (r.end != Saved) {
         MessageBoxA(nullptr, "ファイルに書き込めません", nullptr, MB_OK);
         return -1;
     }

@@ -31,8 +31,13 @@
 // CREATE_ALWAYS for writing replaces a file without ever emptying it: the bytes go
 // to a new file beside it, which takes the name (with the old file's owner and
 // permissions) in CloseHandle, only when every write succeeded. A file the process
-// may not write is refused; a link leads to the file it names and stays a link; a
-// device or a pipe is written as it is.
+// may not write is refused, and so is one whose replacement could not keep what
+// it is (a file with a second hard link, an owner the process may not give
+// back); a link leads to the file it names and stays a link; a device, a named
+// pipe or a socket is written as it is, and opening never waits (a pipe without
+// a reader is refused); a name of one of the process's own descriptors (/dev/stdout,
+// /dev/fd/N, /proc/self/fd/N) writes to that descriptor as it is, whatever it
+// has open. A reader that goes away fails the write; it does not end the process.
 HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPVOID security, DWORD disposition,
                    DWORD flags, HANDLE templ);
 // A handle whose writes are appended to *sink: a writer's output in memory.
@@ -46,6 +51,17 @@ BOOL CloseHandle(HANDLE h);
 // what it held.
 BOOL AbandonFile(HANDLE h);
 BOOL DeleteFileA(LPCSTR name);
+
+// Between HoldStops and ReleaseStops a stop signal (SIGINT, SIGTERM, SIGHUP)
+// that would end the process is only noted, so that a replacement is completed
+// or dropped before the process ends. A signal the process ignores or handles
+// itself is left as it is. Holds nest.
+void HoldStops();
+// The stop signal noted since HoldStops, 0 when none came.
+int StopNoted();
+// Ends the hold. A stop noted meanwhile then ends the process, as it would have
+// at once; when it returns the signal is pending behind the caller's mask.
+void ReleaseStops();
 DWORD GetLastError();
 void SetLastError(DWORD err);
 

@@ -5,9 +5,6 @@
 // picks n for a tolerance and prints the figures of the design, which read back as
 // a design file (tools/export_options.cpp). For scripts, laser cutters and CNC
 // work; the desktop program takes no parameters on its command line.
-#include <signal.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -26,9 +23,9 @@
 #include "export/csv.h"
 #include "export/info.h"
 #include "export/dxf.h"
-#include "export/outfile.h"
 #include "export/parts.h"
 #include "export/resolution.h"
+#include "export/save.h"
 #include "export/svg.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
@@ -42,24 +39,6 @@ static int bad(const char *opt, const std::string &why)
 
 static void warn(const std::string &what) { std::fprintf(stderr, "zirkora-export: warning: %s\n", what.c_str()); }
 
-// The format follows the extension as Save As decides it: the text after the last
-// dot of the file name; "bmp" or "BMP" gives a BMP, "svg" an SVG, "csv" a CSV,
-// anything else a DXF.
-static char formatOfName(const char *path)
-{
-    const char *name = std::strrchr(path, '/');
-    name = name ? name + 1 : path;
-    const char *dot = std::strrchr(name, '.');
-    const char *ext = dot ? dot + 1 : "";
-    if (lstrcmpA(ext, "bmp") == 0 || lstrcmpA(ext, "BMP") == 0)
-        return 'b';
-    if (!std::strcmp(ext, "svg"))
-        return 's';
-    if (!std::strcmp(ext, "csv"))
-        return 'c';
-    return 'd';
-}
-
 // What the options mean together; 0 when they agree, else the exit status.
 static int combination(Options *o)
 {
@@ -69,7 +48,7 @@ static int combination(Options *o)
     } else if (!o->out) {
         return bad("-o", "FILE is required (see --help)");
     } else if (!o->format) {
-        o->format = formatOfName(o->out);
+        o->format = formatOfName(o->out, true);
     }
     if (o->format == 'b') {
         // A picture is the window's drawing: the same curves, in pixels, without parts.
@@ -209,38 +188,16 @@ static int writeOutput(const Options &o)
 }
 
 // Writes the file under its name, which holds either what it held before or the
-// whole new file, whatever happens. An interruption waits until the file is
-// complete or dropped; one that came meanwhile drops it, then ends the run by its
-// signal as usual.
+// whole new file, whatever happens; a stop signal that came meanwhile drops it and
+// ends the run by that signal.
 static int writeFile(const Options &o)
 {
-    sigset_t stops, before, pending;
-    sigemptyset(&stops);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&stops, sig);
-    hFile = CreateFileA(o.out, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE) {
-        std::fprintf(stderr, "zirkora-export: cannot create %s: %s\n", o.out, std::strerror(errno));
-        return 1;
-    }
-    sigprocmask(SIG_BLOCK, &stops, &before);
-    int w = writeOutput(o);
-    int err = w == 0 ? 0 : errno ? errno : EIO;
-    sigpending(&pending);
-    bool stopped = sigismember(&pending, SIGINT) || sigismember(&pending, SIGTERM) || sigismember(&pending, SIGHUP);
-    if (w != 0 || stopped) {
-        AbandonFile(hFile);
-    } else if (!CloseHandle(hFile)) {
-        w = -1;
-        err = errno;
-    }
-    hFile = INVALID_HANDLE_VALUE;
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-    if (w != 0) {
-        std::fprintf(stderr, "zirkora-export: cannot write %s: %s\n", o.out, std::strerror(err));
-        return 1;
-    }
-    return 0;
+    SaveResult r = saveFile(o.out, [&] { return writeOutput(o); });
+    if (r.end == Saved)
+        return 0;
+    std::fprintf(stderr, "zirkora-export: cannot %s %s: %s\n", r.end == NotCreated ? "create" : "write", o.out,
+                 std::strerror(r.err));
+    return 1;
 }
 
 int main(int argc, char **argv)

@@ -4,7 +4,9 @@
 // A file created with CREATE_ALWAYS is written beside its name and takes the name
 // only in CloseHandle, once every byte has arrived: until then, and for good when a
 // write failed, the name holds what it held before. A device or pipe of that name
-// is written as it is, and a link leads to the file it names.
+// is written as it is, a name of one of the process's own descriptors
+// (/dev/stdout, /dev/fd/N, /proc/self/fd/N) writes to that descriptor, and a link
+// leads to the file it names.
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -12,8 +14,11 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -35,6 +40,7 @@ struct FileSlot {
     std::string *mem = nullptr; // a memory file: the bytes are appended here
     std::string target;         // a replacement: the name it takes when closed
     std::string temp;           // its name meanwhile; empty while it has none
+    bool stream = false;        // a pipe, socket or device: a reader may go away
     DWORD failed = 0;           // the first write error of a replacement
 };
 std::vector<FileSlot> &slots()
@@ -132,12 +138,36 @@ std::string folderOf(const std::string &path)
 
 const char *openable(const std::string &folder) { return folder.empty() ? "." : folder.c_str(); }
 
+// The descriptor a name of the process's own descriptor table stands for
+// (/proc/self/fd/N, /dev/fd/N and /dev/stdout lead there), else -1. Its link
+// names the file behind the descriptor, or "pipe:[...]" for a pipe: following it
+// would open another file than the one the descriptor has, at another offset and
+// without its appending.
+int descriptorOf(const std::string &p)
+{
+    static const std::string own = [] {
+        char real[PATH_MAX];
+        return ::realpath("/proc/self/fd", real) ? std::string(real) + "/" : std::string("/proc/self/fd/");
+    }();
+    std::string folder = folderOf(p), base = p.substr(folder.size());
+    if (base.empty() || base.size() > 9 || base.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    char real[PATH_MAX];
+    if (!::realpath(openable(folder), real) || std::string(real) + "/" != own)
+        return -1;
+    return std::stoi(base);
+}
+
 // The file a name stands for, through any links: its path and, when it exists,
-// what it is. 0 or an errno.
-int resolve(const char *name, std::string *path, struct stat *st, bool *exists)
+// what it is; *fd the descriptor when the name is one of the process's own (then
+// nothing else is set). 0 or an errno.
+int resolve(const char *name, std::string *path, struct stat *st, bool *exists, int *fd)
 {
     std::string p = name;
+    *fd = -1;
     for (int hops = 0;; hops++) {
+        if ((*fd = descriptorOf(p)) >= 0)
+            return 0;
         if (::lstat(p.c_str(), st) != 0) {
             if (errno != ENOENT)
                 return errno;
@@ -192,13 +222,88 @@ int openBeside(const std::string &target, std::string *temp)
     return -1;
 }
 
-// The new content keeps the owner and the permissions of the file it replaces
-// (an owner the process may not give away stays its own).
-void keepOwnerAndMode(int fd, const struct stat &st)
+// Writes to one of the process's own descriptors as it is: a copy of it, so
+// that closing the handle leaves the descriptor open, with its offset and its
+// appending.
+HANDLE openDescriptor(int fd)
 {
-    if (::fchown(fd, st.st_uid, st.st_gid) != 0)
-        (void)!::fchown(fd, (uid_t)-1, st.st_gid);
-    (void)!::fchmod(fd, st.st_mode & 07777);
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0)
+        return failOpen(errno, false);
+    if ((flags & O_ACCMODE) == O_RDONLY)
+        return failOpen(EBADF, false);
+    FileSlot f;
+    f.fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    f.stream = true;
+    return f.fd < 0 ? failOpen(errno, false) : allocSlot(f);
+}
+
+// A socket's name is not opened but connected to, as a stream, never waiting: a
+// listener whose queue is full is refused. fd or -1.
+int connectTo(const std::string &path)
+{
+    struct sockaddr_un a = {};
+    a.sun_family = AF_UNIX;
+    if (path.size() >= sizeof a.sun_path) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::memcpy(a.sun_path, path.c_str(), path.size() + 1);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd >= 0 && ::connect(fd, (const struct sockaddr *)&a, sizeof a) != 0) {
+        int e = errno;
+        ::close(fd);
+        errno = e == EINPROGRESS ? EAGAIN : e;
+        return -1;
+    }
+    return fd;
+}
+
+// A device, a named pipe or a socket takes the bytes as they come, in place.
+// Opening never waits: a pipe without a reader is refused at once. The name must
+// still lead to what was looked at, never to a file that took its place meanwhile.
+HANDLE openInPlace(const std::string &path, const struct stat &seen)
+{
+    FileSlot f;
+    bool socket = S_ISSOCK(seen.st_mode);
+    f.fd = socket ? connectTo(path) : openRetrying(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0);
+    if (f.fd < 0)
+        return failOpen(errno, false);
+    struct stat st;
+    int e = ::fstat(f.fd, &st) != 0                                          ? errno
+            : !socket && (st.st_dev != seen.st_dev || st.st_ino != seen.st_ino) ? EAGAIN
+                                                                              : 0;
+    int flags = e ? -1 : ::fcntl(f.fd, F_GETFL);
+    if (!e && (flags < 0 || ::fcntl(f.fd, F_SETFL, flags & ~O_NONBLOCK) != 0))
+        e = errno;
+    if (e) {
+        ::close(f.fd);
+        return failOpen(e, false);
+    }
+    f.stream = true;
+    return allocSlot(f);
+}
+
+// A file with a second name is refused before a byte is written: the replacement
+// would take one name and leave the old content under the other. 0 or an errno.
+int keepable(const struct stat &st)
+{
+    return st.st_nlink > 1 ? EMLINK : 0;
+}
+
+// The new content keeps the owner and the permissions of the file it replaces; an
+// owner the process may not give back is refused. 0 or an errno.
+int keepOwnerAndMode(int fd, const struct stat &st)
+{
+    // Only what differs is changed: some file systems refuse any change of owner.
+    struct stat now;
+    if (::fstat(fd, &now) != 0)
+        return errno;
+    if ((now.st_uid != st.st_uid || now.st_gid != st.st_gid) && ::fchown(fd, st.st_uid, st.st_gid) != 0)
+        return errno;
+    if ((now.st_mode & 07777) != (st.st_mode & 07777) && ::fchmod(fd, st.st_mode & 07777) != 0)
+        return errno;
+    return 0;
 }
 
 HANDLE createReplacement(const char *name)
@@ -209,24 +314,30 @@ HANDLE createReplacement(const char *name)
     FileSlot f;
     struct stat st;
     bool exists = false;
-    if (int e = resolve(name, &f.target, &st, &exists))
+    int own = -1;
+    if (int e = resolve(name, &f.target, &st, &exists, &own))
         return failOpen(e, true);
+    if (own >= 0)
+        return openDescriptor(own);
     if (exists && S_ISDIR(st.st_mode))
         return failOpen(EISDIR, true);
-    if (exists && !S_ISREG(st.st_mode)) { // a device or a pipe takes the bytes as they come
-        f.fd = openRetrying(f.target.c_str(), O_WRONLY, 0);
-        f.target.clear();
-        return f.fd < 0 ? failOpen(errno, true) : allocSlot(f);
-    }
+    if (exists && !S_ISREG(st.st_mode))
+        return openInPlace(f.target, st);
     // A file the user may not write stays as it is, although its folder would
     // let a new one take its name.
     if (exists && ::faccessat(AT_FDCWD, f.target.c_str(), W_OK, AT_EACCESS) != 0)
         return failOpen(errno, true);
+    if (int e = exists ? keepable(st) : 0)
+        return failOpen(e, true);
     f.fd = openBeside(f.target, &f.temp);
     if (f.fd < 0)
         return failOpen(errno, true);
-    if (exists)
-        keepOwnerAndMode(f.fd, st);
+    if (int e = exists ? keepOwnerAndMode(f.fd, st) : 0) {
+        ::close(f.fd);
+        if (!f.temp.empty())
+            ::unlink(f.temp.c_str());
+        return failOpen(e, true);
+    }
     return allocSlot(f);
 }
 
@@ -277,6 +388,45 @@ int putInPlace(FileSlot *f)
     return e;
 }
 
+// Writes all n bytes, again after an interruption or a short write.
+DWORD writeAll(int fd, const char *p, DWORD n, DWORD *done)
+{
+    while (*done < n) {
+        ssize_t k = ::write(fd, p + *done, n - *done);
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k < 0)
+            return errorOf(errno);
+        if (k == 0) // no progress and no error: treat as a full device
+            return ERROR_DISK_FULL;
+        *done += (DWORD)k;
+    }
+    return ERROR_SUCCESS;
+}
+
+// A pipe or socket whose reader went away fails the write with EPIPE, and raises
+// SIGPIPE, which would end the program: the signal is held for this thread while
+// it writes and taken back, so the failure is reported like any other.
+DWORD writeStream(int fd, const char *p, DWORD n, DWORD *done)
+{
+    sigset_t pipeSig, before, pending;
+    sigemptyset(&pipeSig);
+    sigaddset(&pipeSig, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSig, &before);
+    sigpending(&pending);
+    bool already = sigismember(&pending, SIGPIPE);
+    DWORD err = writeAll(fd, p, n, done);
+    int e = errno;
+    if (err && e == EPIPE && !already) {
+        const struct timespec now = {0, 0};
+        while (sigtimedwait(&pipeSig, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = e;
+    return err;
+}
+
 } // namespace
 
 DWORD GetLastError() { return lastError; }
@@ -314,6 +464,8 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPVOID security, DWOR
     f.fd = openRetrying(name, oflags, 0666); // the umask narrows the mode
     if (f.fd < 0)
         return failOpen(errno, oflags & O_CREAT);
+    struct stat st;
+    f.stream = ::fstat(f.fd, &st) == 0 && !S_ISREG(st.st_mode);
     return allocSlot(f);
 }
 
@@ -345,19 +497,7 @@ BOOL WriteFile(HANDLE h, const void *data, DWORD n, DWORD *written, LPVOID overl
         lastError = ERROR_SUCCESS;
         return TRUE;
     }
-    DWORD done = 0;
-    DWORD err = ERROR_SUCCESS;
-    while (done < n && !err) {
-        ssize_t k = ::write(f->fd, p + done, n - done);
-        if (k < 0 && errno == EINTR)
-            continue;
-        if (k < 0)
-            err = errorOf(errno);
-        else if (k == 0) // no progress and no error: treat as a full device
-            err = ERROR_DISK_FULL;
-        else
-            done += (DWORD)k;
-    }
+    DWORD done = 0, err = f->stream ? writeStream(f->fd, p, n, &done) : writeAll(f->fd, p, n, &done);
     if (written)
         *written = done;
     if (err && !f->failed)

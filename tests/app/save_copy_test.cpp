@@ -18,20 +18,27 @@
 #include <QTimer>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "engine/curve_state.h"
 #include "tests/app/harness.h"
+#include "tests/support/bind_mount.h"
 #include "tests/support/folder.h"
 #include "ui/winmain.h"
 
@@ -363,6 +370,149 @@ TEST(SaveAs, LongNames)
         saveAs(hwnd);
         EXPECT_EQ(boxes.messages, std::vector<std::string>{"ファイル名が長すぎます"});
     });
+}
+
+// Save As to a named pipe: without a reader it is refused at once ("cannot
+// open"), the window never waiting; with a reader the drawing goes into it; a
+// reader that quits midway is a failed write, and the program goes on.
+TEST(SaveAs, NamedPipes)
+{
+    std::string dir = freshDir("save_pipes");
+    std::string dxfPipe = dir + "/pipe.dxf", bmpPipe = dir + "/pipe.bmp";
+    ASSERT_EQ(mkfifo(dxfPipe.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(bmpPipe.c_str(), 0600), 0);
+    const std::string dxf = exporterDxf("");
+    alarm(60); // a save that waits for a reader ends the test instead of hanging it
+    runZirkora([&](HWND hwnd) {
+        {
+            auto dlg = answerSave(dxfPipe);
+            Boxes boxes;
+            saveAs(hwnd);
+            EXPECT_EQ(boxes.messages, std::vector<std::string>{"ファイルが開けません"});
+        }
+        {
+            int reader = open(dxfPipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            auto dlg = answerSave(dxfPipe);
+            Boxes boxes;
+            saveAs(hwnd);
+            EXPECT_TRUE(boxes.messages.empty()) << boxes.messages[0];
+            std::string got;
+            char buf[65536];
+            ssize_t n;
+            while ((n = read(reader, buf, sizeof buf)) > 0) // the drawing fits the pipe's buffer
+                got.append(buf, (size_t)n);
+            close(reader);
+            EXPECT_TRUE(got == dxf);
+        }
+        {
+            // The picture is larger than the pipe's buffer: the reader takes a few
+            // bytes and quits while the save waits for room.
+            int reader = open(bmpPipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            std::thread quitter([reader] {
+                struct pollfd pf = {reader, POLLIN, 0};
+                char buf[5];
+                if (poll(&pf, 1, 20000) == 1)
+                    (void)!read(reader, buf, sizeof buf);
+                close(reader);
+            });
+            auto dlg = answerSave(bmpPipe);
+            Boxes boxes;
+            saveAs(hwnd);
+            quitter.join();
+            EXPECT_EQ(boxes.messages, std::vector<std::string>{"ファイルに書き込めません"});
+        }
+        paintNow(hwnd); // still running
+    });
+    alarm(0);
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"pipe.bmp", "pipe.dxf"}));
+}
+
+// A save in a child process of its own, over an older picture in `dir`; `sig` is
+// sent to it while its new file has a name beside the old one, or, when it is
+// ignored, changes nothing. The child's status; *sent tells whether the signal
+// went while the file was there.
+int saveStopped(const std::string &dir, int sig, bool ignored, bool *sent)
+{
+    std::string path = dir + "/pic.bmp";
+    { std::ofstream(path) << "keep"; }
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (ignored)
+            signal(sig, SIG_IGN);
+        bool told = false;
+        runZirkora([&](HWND hwnd) {
+            auto dlg = answerSave(path);
+            Boxes boxes;
+            saveAs(hwnd);
+            told = !boxes.messages.empty();
+        });
+        _exit(told ? 5 : 0);
+    }
+    *sent = false;
+    int st = 0;
+    bool ended = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!ended && !hasOpen(pid, dir + "/.") && std::chrono::steady_clock::now() < deadline)
+        ended = waitpid(pid, &st, WNOHANG) == pid;
+    if (!ended && std::chrono::steady_clock::now() < deadline) {
+        kill(pid, sig);
+        *sent = true;
+    }
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+        ended = waitpid(pid, &st, WNOHANG) == pid;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!ended) {
+        ADD_FAILURE() << "the save did not end";
+        kill(pid, SIGKILL);
+        waitpid(pid, &st, 0);
+    }
+    return st;
+}
+
+// A whole BMP file: its size field gives its length.
+bool wholeBmp(const std::string &f)
+{
+    if (f.size() < 54 || f[0] != 'B' || f[1] != 'M')
+        return false;
+    uint32_t size = (uint8_t)f[2] | (uint8_t)f[3] << 8 | (uint8_t)f[4] << 16 | (uint32_t)(uint8_t)f[5] << 24;
+    return size == f.size();
+}
+
+// Where the new file has a name while it is written (a file system without
+// nameless files), SIGINT, SIGTERM or SIGHUP during a save leaves the old file or
+// the whole new one and nothing else, and then ends the program as the signal
+// would have; an ignored one changes nothing.
+TEST(SaveAs, StopSignalsLeaveNoDebris)
+{
+    BindMount m(std::string(ZIRKORA_TEST_TMP) + "/save_signals_" + std::to_string(getpid()));
+    if (!m.why.empty())
+        GTEST_SKIP() << m.why;
+    struct Case {
+        int sig;
+        bool ignored;
+    } cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGINT, true}, {SIGHUP, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.sig)) + (c.ignored ? " ignored" : ""));
+        bool sent = false;
+        // The new file lives a few milliseconds: try again until the signal met it.
+        int st = 0;
+        for (int tries = 0; tries < 5 && !sent; tries++)
+            st = saveStopped(m.dir, c.sig, c.ignored, &sent);
+        EXPECT_TRUE(sent) << "the signal never met the save";
+        std::string now = slurp(m.dir + "/pic.bmp");
+        if (c.ignored || !WIFSIGNALED(st)) {
+            EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
+            EXPECT_TRUE(wholeBmp(now));
+        } else {
+            EXPECT_EQ(WTERMSIG(st), c.sig);
+            EXPECT_TRUE(now == "keep" || wholeBmp(now)) << now.size();
+        }
+        EXPECT_EQ(namesIn(m.dir), (std::vector<std::string>{"pic.bmp"}));
+        EXPECT_EQ(namesIn(m.source), (std::vector<std::string>{"pic.bmp"}));
+        for (const std::string &name : namesIn(m.dir))
+            unlink((m.dir + "/" + name).c_str());
+    }
 }
 
 // The clipboard's picture, as 0x00RRGGBB rows.

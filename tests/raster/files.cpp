@@ -5,6 +5,10 @@
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <cerrno>
 #include <fcntl.h>
@@ -153,6 +157,208 @@ TEST(Files, ReplacementThroughLinksAndDevices)
     struct stat st = {};
     EXPECT_EQ(stat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// A name of one of the process's own descriptors writes to that descriptor as it
+// is: appended where it appends, into a pipe, the descriptor left open; one open
+// only for reading is refused.
+TEST(Files, DescriptorNamesWriteTheDescriptor)
+{
+    std::string log = tmp("descriptor.log");
+    put(log, "earlier\n");
+    int appending = open(log.c_str(), O_WRONLY | O_APPEND);
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    for (int fd : {appending, p[1]})
+        for (const char *folder : {"/proc/self/fd/", "/dev/fd/"}) {
+            std::string name = folder + std::to_string(fd);
+            HANDLE h = create(name);
+            ASSERT_NE(h, INVALID_HANDLE_VALUE) << name;
+            DWORD n = 0;
+            EXPECT_TRUE(WriteFile(h, "new\n", 4, &n, nullptr)) << name;
+            EXPECT_TRUE(CloseHandle(h));
+            EXPECT_GE(fcntl(fd, F_GETFD), 0) << "the descriptor was closed";
+        }
+    close(appending);
+    close(p[1]);
+    EXPECT_EQ(slurp(log), "earlier\nnew\nnew\n");
+    char buf[64] = {};
+    EXPECT_EQ(read(p[0], buf, sizeof buf), 8);
+    EXPECT_STREQ(buf, "new\nnew\n");
+    close(p[0]);
+
+    int reading = open(log.c_str(), O_RDONLY);
+    EXPECT_EQ(create("/proc/self/fd/" + std::to_string(reading)), INVALID_HANDLE_VALUE);
+    close(reading);
+    EXPECT_EQ(slurp(log), "earlier\nnew\nnew\n");
+    unlink(log.c_str());
+}
+
+// Opening a named pipe never waits: without a reader it is refused at once, with
+// one it is written; when the reader goes away the write fails and the process
+// goes on, with no SIGPIPE left pending.
+TEST(Files, NamedPipesNeverWaitNorEndTheProcess)
+{
+    std::string fifo = tmp("named_pipe");
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(create(fifo), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(errno, ENXIO);
+
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    HANDLE h = create(fifo);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    EXPECT_TRUE(WriteFile(h, "abc", 3, &n, nullptr));
+    char buf[8] = {};
+    EXPECT_EQ(read(reader, buf, sizeof buf), 3);
+    close(reader);
+    std::string big(1 << 20, 'x'); // the write waits for room, as any write does
+    EXPECT_FALSE(WriteFile(h, big.data(), (DWORD)big.size(), &n, nullptr));
+    EXPECT_EQ(errno, EPIPE);
+    CloseHandle(h);
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_FALSE(sigismember(&pending, SIGPIPE));
+    struct stat st = {};
+    EXPECT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    unlink(fifo.c_str());
+}
+
+// A socket's name is connected to and written, never replaced by a file.
+TEST(Files, SocketIsWrittenInPlace)
+{
+    std::string path = tmp("socket");
+    unlink(path.c_str());
+    int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    struct sockaddr_un a = {};
+    a.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof a.sun_path);
+    std::strcpy(a.sun_path, path.c_str());
+    ASSERT_EQ(bind(listener, (struct sockaddr *)&a, sizeof a), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    HANDLE h = create(path);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    EXPECT_TRUE(WriteFile(h, "abc", 3, &n, nullptr));
+    EXPECT_TRUE(CloseHandle(h));
+    int peer = accept(listener, nullptr, nullptr);
+    char buf[8] = {};
+    EXPECT_EQ(read(peer, buf, sizeof buf), 3);
+    EXPECT_STREQ(buf, "abc");
+    close(peer);
+    close(listener);
+    struct stat st = {};
+    EXPECT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    // No one listens any more: refused, and the name stays a socket's.
+    EXPECT_EQ(create(path), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    unlink(path.c_str());
+}
+
+// A file with a second name is refused: a replacement would leave the old content
+// under the other name. Both keep it, and nothing is left beside them.
+TEST(Files, HardLinkedFileIsRefused)
+{
+    std::string dir = tmp("hard_links");
+    mkdir(dir.c_str(), 0777);
+    std::string a = dir + "/a.dxf", b = dir + "/b.dxf";
+    put(a, "old");
+    ASSERT_EQ(link(a.c_str(), b.c_str()), 0);
+    EXPECT_EQ(create(a), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(slurp(a), "old");
+    EXPECT_EQ(slurp(b), "old");
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"a.dxf", "b.dxf"}));
+    unlink(b.c_str());
+    HANDLE h = create(a); // one name again: replaced as usual
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+    EXPECT_EQ(slurp(a), "");
+    unlink(a.c_str());
+    rmdir(dir.c_str());
+}
+
+// In a child process: `body` runs, then the child ends with status 0; the status
+// as waitpid gives it.
+int inChild(const std::function<void()> &body)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        body();
+        _exit(0);
+    }
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return st;
+}
+
+// A stop signal during the hold is noted, not acted on; the release then ends the
+// process by it. An ignored one changes nothing, a handler of the program's own
+// stays in place.
+TEST(Files, StopSignalsWaitForTheHoldsEnd)
+{
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        int st = inChild([sig] {
+            HoldStops();
+            kill(getpid(), sig);
+            if (StopNoted() != sig)
+                _exit(3);
+            ReleaseStops();
+            _exit(4); // not reached: the signal ends the process
+        });
+        EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == sig) << sig << " " << st;
+        st = inChild([sig] {
+            signal(sig, SIG_IGN);
+            HoldStops();
+            kill(getpid(), sig);
+            ReleaseStops();
+            if (StopNoted() || signal(sig, SIG_DFL) != SIG_IGN)
+                _exit(3);
+        });
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << sig << " " << st;
+        static volatile sig_atomic_t handled;
+        st = inChild([sig] {
+            signal(sig, [](int) { handled = 1; });
+            HoldStops();
+            kill(getpid(), sig);
+            ReleaseStops();
+            if (!handled || StopNoted())
+                _exit(3);
+        });
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << sig << " " << st;
+    }
+}
+
+// Another user's file that this user may write, in a folder (sticky or not) that
+// lets a new file in: a replacement could not give the file back to its owner, so
+// it is refused; the file keeps its content and nothing is left beside it.
+TEST(Files, OwnerThatCannotBeGivenBackIsRefused)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs a file of another user, which only the superuser makes";
+    for (mode_t folderMode : {01777, 0777}) {
+        std::string dir = tmp("owners");
+        mkdir(dir.c_str(), 0777);
+        chmod(dir.c_str(), folderMode);
+        std::string p = dir + "/shared.dxf";
+        put(p, "old");
+        chmod(p.c_str(), 0666);
+        int st = inChild([&] {
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(2);
+            HANDLE h = create(p);
+            _exit(h == INVALID_HANDLE_VALUE && errno == EPERM ? 0 : 3);
+        });
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << folderMode << " " << st;
+        EXPECT_EQ(slurp(p), "old");
+        EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"shared.dxf"}));
+        unlink(p.c_str());
+        rmdir(dir.c_str());
+    }
 }
 
 TEST(Files, MemoryFileCollectsTheWrites)

@@ -3,6 +3,8 @@
 #pragma once
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -39,3 +41,24 @@ inline bool exists(const std::string &path)
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
 }
+
+// Whether the process has a file open whose path starts with `prefix`.
+inline bool hasOpen(pid_t pid, const std::string &prefix)
+{
+    std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    DIR *d = opendir(fds.c_str());
+    if (!d)
+        return false;
+    bool found = false;
+    while (struct dirent *e = readdir(d)) {
+        char to[4096];
+        ssize_t n = readlink((fds + "/" + e->d_name).c_str(), to, sizeof to - 1);
+        if (n > 0 && std::string(to, (size_t)n).rfind(prefix, 0) == 0)
+            found = true;
+    }
+    closedir(d);
+    return found;
+}
+
+// Whether the process has a file open in `dir`: the one it is writing.
+inline bool writesInto(pid_t pid, const std::string &dir) { return hasOpen(pid, dir + "/"); }

@@ -266,24 +266,6 @@ TEST(ExportTool, ReportsFilesThatCannotBeWritten)
     }
 }
 
-// Whether the process has a file open in `dir`: the one it is writing.
-bool writesInto(pid_t pid, const std::string &dir)
-{
-    std::string fds = "/proc/" + std::to_string(pid) + "/fd";
-    DIR *d = opendir(fds.c_str());
-    if (!d)
-        return false;
-    bool found = false;
-    while (struct dirent *e = readdir(d)) {
-        char to[4096];
-        ssize_t n = readlink((fds + "/" + e->d_name).c_str(), to, sizeof to - 1);
-        if (n > 0 && std::string(to, (size_t)n).rfind(dir + "/", 0) == 0)
-            found = true;
-    }
-    closedir(d);
-    return found;
-}
-
 TEST(ExportTool, InterruptedRunKeepsTheOldFile)
 {
     // A large picture over an older file takes a while; the run is interrupted or

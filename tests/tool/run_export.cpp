@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -52,10 +54,23 @@ Result runExport(const std::vector<std::string> &args, long fileLimit, const cha
     Result r;
     char buf[4096];
     ssize_t n;
-    while ((n = read(errPipe[0], buf, sizeof buf)) > 0)
-        r.err.append(buf, n);
-    while ((n = read(outPipe[0], buf, sizeof buf)) > 0)
-        r.out.append(buf, n);
+    // Both at once: a large output would otherwise fill its pipe while the other is read.
+    struct pollfd fds[2] = {{errPipe[0], POLLIN, 0}, {outPipe[0], POLLIN, 0}};
+    std::string *into[2] = {&r.err, &r.out};
+    for (int open = 2; open > 0;) {
+        if (poll(fds, 2, -1) < 0 && errno == EINTR)
+            continue;
+        for (int i = 0; i < 2; i++) {
+            if (fds[i].fd < 0 || !fds[i].revents)
+                continue;
+            if ((n = read(fds[i].fd, buf, sizeof buf)) > 0) {
+                into[i]->append(buf, (size_t)n);
+            } else if (n == 0 || errno != EINTR) {
+                fds[i].fd = -1;
+                open--;
+            }
+        }
+    }
     close(errPipe[0]);
     close(outPipe[0]);
     int st = 0;
