@@ -5,7 +5,7 @@
 
 #include "bench/largest.h"
 #include "engine/curve_state.h"
-#include "export/clearance.h"
+#include "export/offset.h"
 #include "export/csv.h"
 #include "export/dxf.h"
 #include "export/figure.h"
@@ -24,7 +24,7 @@ void run(benchmark::State &state, double clearance)
     for (auto _ : state) {
         collectFigure(&f);
         if (clearance >= 0)
-            applyClearance(&f, clearance);
+            offsetFigure(&f, 0, clearance, 0.001);
         int rc = write(f);
         benchmark::DoNotOptimize(rc);
     }

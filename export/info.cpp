@@ -56,7 +56,7 @@ static void gaps(std::string *s, const Figure &f)
     *s += f.curves.size() > 1 ? "\n  ]\n" : "]\n";
 }
 
-std::string infoJson(const Figure &f, double dev, double clear)
+std::string infoJson(const Figure &f, double dev, double clear, double met)
 {
     std::string s = "{\n  ";
     key(&s, "R", cs.r0_d);
@@ -72,6 +72,10 @@ std::string infoJson(const Figure &f, double dev, double clear)
         s += ", ";
     }
     key(&s, "deviation", dev);
+    if (met >= 0) {
+        s += ", ";
+        key(&s, "toleranceMet", met);
+    }
     s += ",\n";
     curves(&s, f);
     gaps(&s, f);

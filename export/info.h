@@ -8,6 +8,7 @@
 
 #include "export/figure.h"
 
-// f is the file's figure for the current state (after any clearance); dev its
-// deviation, clear the clearance (below 0: none).
-std::string infoJson(const Figure &f, double dev, double clear);
+// f is the file's figure for the current state (after any offset); dev its
+// deviation, clear the clearance (below 0: none), met the tolerance that the offset
+// curves meet (below 0: no offset).
+std::string infoJson(const Figure &f, double dev, double clear, double met = -1);

@@ -5,11 +5,15 @@
 
 #include "engine/curve_state.h"
 #include "engine/tracing.h"
+#include "export/progress.h"
 
 static const Figure *coarse;
 static int curve;        // the curve of coarse the fine trace is in
 static long long step;   // the fine step within it
 static double worst;
+static int fine;         // fine steps to a chord
+static long long seen, total; // fine steps so far and in all, for the progress report
+static const char *doing = "measuring the curves";
 
 static double toSegment(double x, double y, Pt a, Pt b)
 {
@@ -21,17 +25,19 @@ static double toSegment(double x, double y, Pt a, Pt b)
 
 static void open(bool) { curve++, step = 0; }
 
-// Fine step k lies on the chord from coarse step k / fineSteps to the next; coarse
+// Fine step k lies on the chord from coarse step k / fine to the next; coarse
 // step s is vertex s - 1, and step 0 is the last vertex, where the curve closes.
 static void vertex(double x, double y, bool)
 {
     step++;
-    if (step % fineSteps == 0)
+    if (++seen % 65536 == 0)
+        report(doing, (double)seen / total);
+    if (step % fine == 0)
         return; // a coarse vertex itself
     if (curve < 0 || (size_t)curve >= coarse->curves.size())
         return;
     const std::vector<Pt> &c = coarse->curves[curve].pts;
-    size_t s = (size_t)(step / fineSteps);
+    size_t s = (size_t)(step / fine);
     if (s >= c.size())
         return; // not the figure of this state
     Pt a = s == 0 ? c.back() : c[s - 1];
@@ -49,11 +55,12 @@ static void setSteps(int n)
     cs.n1 = stepCount(cs.z, n);
 }
 
-double deviation(const Figure &f)
+double deviation(const Figure &f, int steps)
 {
     int n = cs.n4;
-    coarse = &f, curve = -1, worst = 0;
-    setSteps(n * fineSteps);
+    coarse = &f, curve = -1, worst = 0, fine = steps, seen = 0;
+    setSteps(n * fine);
+    total = fileVertices();
     const FileSink *was = fileSink;
     fileSink = &measurer;
     traceFigure();
@@ -82,7 +89,7 @@ static int largestSteps(long long maxVertices)
 // from n = 16 on, until 1 / n^2 puts the answer beyond twice the largest n: then
 // none meets it); in the last interval the first tries go where 1 / n^2 puts the
 // answer (and one step below it), the rest halve what is left, down to one step.
-int pickSteps(double tol, long long maxVertices)
+static int search(double tol, long long maxVertices)
 {
     int top = largestSteps(maxVertices);
     if (top < 1)
@@ -109,4 +116,12 @@ int pickSteps(double tol, long long maxVertices)
     }
     setSteps(hi);
     return hi;
+}
+
+int pickSteps(double tol, long long maxVertices)
+{
+    doing = "choosing n for the tolerance";
+    int n = search(tol, maxVertices);
+    doing = "measuring the curves";
+    return n;
 }

@@ -1,12 +1,13 @@
 // zirkora-export: writes the figure for a parameter set as a DXF drawing or a BMP
 // picture, exactly as the desktop program's Save As writes it for the same state and
 // client-area size, or as an SVG drawing or a CSV table of the same points; offsets
-// the envelopes by a clearance, picks n for a tolerance and prints the figures of
-// the design. For scripts, laser cutters and CNC work; the desktop program takes no
+// the curves to their parallels (a base offset, a clearance), picks n for a
+// tolerance and prints the figures of the design. For scripts, laser cutters and CNC work; the desktop program takes no
 // parameters on its command line.
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <charconv>
@@ -22,9 +23,10 @@
 #include "engine/curve_state.h"
 #include "engine/tracing.h"
 #include "export/bmp.h"
-#include "export/clearance.h"
 #include "export/csv.h"
 #include "export/info.h"
+#include "export/offset.h"
+#include "export/progress.h"
 #include "export/dxf.h"
 #include "export/outfile.h"
 #include "export/resolution.h"
@@ -36,7 +38,7 @@
 static const char usage[] =
     "usage: zirkora-export [--R V] [--e V] [--z V] [--n N | --tolerance T] [--mode in|out|all]\n"
     "                      [--t0 DEG] [--size WxH] [--no-autoresize] [--clearance D]\n"
-    "                      [--format dxf|bmp|svg|csv] -o FILE\n"
+    "                      [--base-offset A] [--format dxf|bmp|svg|csv] -o FILE\n"
     "       zirkora-export [options] --info\n"
     "\n"
     "Writes the figure as a DXF drawing, exactly as the program's Save As would for that\n"
@@ -49,7 +51,8 @@ static const char usage[] =
     "  --n N            steps per envelope segment, 1..100000 (default 30; the program\n"
     "                   itself goes to 100); at most 10 million vertices in all\n"
     "  --tolerance T    the smallest n whose polylines lie within T of the true curves,\n"
-    "                   0 < T <= 1000 (instead of --n)\n"
+    "                   0 < T <= 1000 (instead of --n); with --clearance or\n"
+    "                   --base-offset the offset curves' tolerance, T >= 0.00001\n"
     "  --mode M         envelope mode in, out or all (default in)\n"
     "  --t0 DEG         rotation angle in whole degrees, -32399..32399 (default 0)\n"
     "  --size WxH       client area of the window in pixels, 1 <= W <= 16384,\n"
@@ -58,6 +61,11 @@ static const char usage[] =
     "  --clearance D    the envelopes moved D units away from the base curve (the rotor\n"
     "                   of mode in shrinks, the housing of mode out grows), round joins,\n"
     "                   0 <= D <= 10000; not for a BMP\n"
+    "  --base-offset A  the base curve replaced by its parallel curve A units outwards\n"
+    "                   (inwards when negative), the envelopes by theirs, -10000 < A <=\n"
+    "                   10000; not for a BMP. Offset curves lie within the tolerance of\n"
+    "                   the true parallel curves: --tolerance, else what --n gives,\n"
+    "                   else 0.001\n"
     "  --format F       dxf, bmp, svg or csv, whatever the name of FILE\n"
     "  --info           write no file: print the figures of the design as JSON (areas,\n"
     "                   lengths, boxes and vertices of the curves, their gaps, the\n"
@@ -69,6 +77,7 @@ static const char usage[] =
     "  zirkora-export --R 120 --e 20 --z 3 --n 30 --mode in -o rotor.dxf\n"
     "  zirkora-export --z 5 --mode all --size 800x620 -o picture.bmp\n"
     "  zirkora-export --clearance 0.1 -o rotor.svg\n"
+    "  zirkora-export --base-offset 2 --clearance 0.1 --mode in -o seal.dxf\n"
     "  zirkora-export --mode out --tolerance 0.001 --format csv -o housing.txt\n"
     "  zirkora-export --clearance 0.1 --info\n";
 
@@ -80,12 +89,14 @@ struct Options {
     const char *out = nullptr;
     char format = 0;    // 'd' DXF, 'b' BMP, 's' SVG, 'c' CSV; 0: by the name
     double clear = -1;  // the clearance; below 0 none
-    double tol = 0;     // the tolerance that picks n; 0 none
-    bool nGiven = false, info = false;
+    double tol = 0;     // the tolerance that picks n (or an offset's); 0 none
+    double base = 0;    // the base offset
+    bool nGiven = false, info = false, baseGiven = false;
 };
 
 static int bad(const char *opt, const char *range)
 {
+    progressDone();
     std::fprintf(stderr, "zirkora-export: %s %s\n", opt, range);
     return 2;
 }
@@ -156,6 +167,8 @@ static int combination(Options *o)
     }
     if (o->format == 'b' && o->clear >= 0)
         return bad("--clearance", "applies to DXF, SVG and CSV files, not to a BMP picture");
+    if (o->format == 'b' && o->baseGiven)
+        return bad("--base-offset", "applies to DXF, SVG and CSV files, not to a BMP picture");
     if (o->nGiven && o->tol > 0)
         return bad("--tolerance", "picks n itself: give either --n or --tolerance");
     return 0;
@@ -197,6 +210,7 @@ static int parse(int argc, char **argv, Options *o)
             {"--format", "must be dxf, bmp, svg or csv"},
             {"--clearance", "must be a number of drawing units with 0 <= D <= 10000"},
             {"--tolerance", "must be a number of drawing units with 0 < T <= 1000"},
+            {"--base-offset", "must be a number of drawing units with -10000 < A <= 10000"},
         };
         const char *range = nullptr;
         for (const auto &k : withValue)
@@ -230,6 +244,10 @@ static int parse(int argc, char **argv, Options *o)
         } else if (!std::strcmp(a, "--clearance")) {
             if (!realNumber(v, &o->clear) || !(o->clear >= 0 && o->clear <= 10000))
                 return bad(a, range);
+        } else if (!std::strcmp(a, "--base-offset")) {
+            if (!realNumber(v, &o->base) || !(o->base > -10000 && o->base <= 10000))
+                return bad(a, range);
+            o->baseGiven = true;
         } else if (!std::strcmp(a, "--tolerance")) {
             if (!realNumber(v, &o->tol) || !(o->tol > 0 && o->tol <= 1000))
                 return bad(a, range);
@@ -301,33 +319,64 @@ static int checkSize()
     return 0;
 }
 
-// The figure of an SVG, a CSV or a DXF with a clearance: made before the file is,
+// The figure of an SVG, a CSV or a DXF with offset curves: made before the file is,
 // so that a refusal leaves no file.
 static Figure fig;
-static double dev; // how far its polylines stray from the true curves, for --info
+static double dev;     // how far its polylines stray from the true curves, for --info
+static double met = -1; // the tolerance the offset curves meet; below 0 none
 
-// Chooses n for --tolerance; 0 when done, else the exit status.
+static bool offsets(const Options &o) { return o.clear >= 0 || o.baseGiven; }
+
+// Chooses n for --tolerance; 0 when done, else the exit status. The offset curves
+// come from the exact curves: there the tolerance is theirs and n stays.
 static int pickN(Options *o)
 {
     if (o->tol <= 0)
         return 0;
+    if (offsets(*o))
+        return o->tol < offsetMinTolerance
+                   ? bad("--tolerance", "must be at least 0.00001 for offset curves: the files write six decimals")
+                   : 0;
     if (!(o->n = pickSteps(o->tol, maxVertices)))
         return bad("--tolerance", "is finer than any n up to 100000 within 10 million vertices reaches");
     setState(*o); // the search traced in the user's units
     return 0;
 }
 
+// The offset curves' tolerance: --tolerance, else how far the polylines of an
+// explicit --n stray from the true curves (at the middle of the chords), else 0.001;
+// never below what six decimals can hold.
+static double offsetTolerance(const Options &o)
+{
+    if (o.tol > 0)
+        return o.tol;
+    if (!o.nGiven)
+        return 0.001;
+    return std::max(offsetMinTolerance, deviation(fig, 2));
+}
+
+static int offset(const Options &o)
+{
+    met = offsetTolerance(o);
+    if (offsetFigure(&fig, o.base, o.clear < 0 ? 0 : o.clear, met))
+        return 0;
+    if (o.baseGiven)
+        return bad("--base-offset", "leaves no curve of the figure: a curve is smaller than that offset");
+    return bad("--clearance", "leaves no curve of an envelope: the rotor is smaller than that");
+}
+
 static int prepare(const Options &o)
 {
-    if (!o.info && (o.format == 'b' || (o.format == 'd' && o.clear < 0)))
+    if (!o.info && (o.format == 'b' || (o.format == 'd' && !offsets(o))))
         return 0; // written straight from the traces
     collectFigure(&fig);
     if (o.info)
         dev = deviation(fig);
-    if (o.clear >= 0 && !applyClearance(&fig, o.clear))
-        return bad("--clearance", "leaves no curve of an envelope: the rotor is smaller than that");
+    int rc = offsets(o) ? offset(o) : 0;
+    if (rc)
+        return rc;
     if (vertexCount(fig) > maxVertices)
-        return bad("--clearance", "gives more than 10 million vertices; choose a smaller --n");
+        return bad(o.tol > 0 ? "--tolerance" : "--n", "gives offset curves of more than 10 million vertices");
     return 0;
 }
 
@@ -340,6 +389,7 @@ static int ready(Options *o)
         int rc = pickN(o);
         return rc ? rc : (rc = checkSize()) ? rc : prepare(*o);
     } catch (const std::exception &x) {
+        progressDone();
         std::fprintf(stderr, "zirkora-export: cannot compute the figure: %s\n", x.what());
         return 1;
     }
@@ -355,7 +405,7 @@ static int writeOutput(const Options &o)
     case 'c':
         return writeCsv(fig);
     default:
-        return o.clear < 0 ? writef() : writeDxf(fig);
+        return offsets(o) ? writeDxf(fig) : writef();
     }
 }
 
@@ -401,10 +451,14 @@ int main(int argc, char **argv)
     if (rc)
         return rc < 0 ? 0 : rc;
     setState(o);
-    if ((rc = ready(&o)))
+    if (isatty(2))
+        progress = progressLine;
+    rc = ready(&o);
+    progressDone();
+    if (rc)
         return rc;
     if (o.info) {
-        std::fputs(infoJson(fig, dev, o.clear).c_str(), stdout);
+        std::fputs(infoJson(fig, dev, o.clear, met).c_str(), stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
     return writeFile(o);
