@@ -95,6 +95,12 @@ static void envelopePieces(ExactCurve *x, int side)
     x->steps = 16;
 }
 
+bool baseLoops()
+{
+    double z = std::fabs((int)cs.z);
+    return z >= 2 && z * cs.e_d > cs.r0_d;
+}
+
 ExactCurve exactCurve(const Curve &c)
 {
     ExactCurve x{};

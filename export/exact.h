@@ -22,6 +22,9 @@ struct ExactCurve {
     int steps;                 // pieces of this many steps each sample the curve's shape
 };
 
+// The base curve of the current state crosses itself (|z| >= 2 and |z| e > R): its
+// parallel curve would need the crossings found first, which the offset does not do.
+bool baseLoops();
 // The exact curve behind the figure's curve c (the base curve or an envelope pass),
 // for the current state with the user's R and e.
 ExactCurve exactCurve(const Curve &c);

@@ -43,7 +43,8 @@ struct Trace {
     double eps;    // the chord error allowed
     double still;  // a speed below this counts as none (a cusp)
     std::vector<Pt> at, by; // the current piece: its points and their offsets, unmoved
-    std::vector<Pt> raw;
+    std::vector<Pt> raw;    // the parallel curve before the union
+    std::vector<Pt> line;   // the curve itself as sampled, moved
 };
 
 // Neighbouring samples keep their normals within this angle, so that the chord error
@@ -89,9 +90,11 @@ static void flush(Trace *tr)
         Pt a = tr->at[k], b = tr->at[k + 1], u = tr->by[k], v = tr->by[k + 1];
         return dot({v.x - u.x, v.y - u.y}, {b.x - a.x, b.y - a.y}) < 0;
     };
-    for (size_t k = 0; k < n; k++)
+    for (size_t k = 0; k < n; k++) {
         if (k == 0 || k + 1 == n || !(back(k - 1) && back(k)))
             put(tr, tr->by[k]);
+        tr->line.push_back(moved(*tr->x, tr->at[k]));
+    }
     tr->at.clear();
     tr->by.clear();
 }
@@ -188,10 +191,12 @@ static double orientation(const ExactCurve &x)
     return a >= 0 ? 1 : -1;
 }
 
-// The parallel curve of one curve at d before the union: the raw polyline.
-static std::vector<Pt> rawOffset(const ExactCurve &x, double d, double eps, double done, double share)
+// The parallel curve of one curve at d before the union (raw), and the curve as
+// sampled (line).
+static void rawOffset(const ExactCurve &x, double d, double eps, double done, double share, std::vector<Pt> *raw,
+                      std::vector<Pt> *line)
 {
-    Trace tr{&x, nullptr, d, orientation(x), eps, 1e-10 * (x.R + std::fabs(x.z) * x.e), {}, {}, {}};
+    Trace tr{&x, nullptr, d, orientation(x), eps, 1e-10 * (x.R + std::fabs(x.z) * x.e), {}, {}, {}, {}};
     Sample first{}, last{};
     size_t k = x.pieces.size();
     for (size_t i = 0; i < k; i++) {
@@ -204,7 +209,8 @@ static std::vector<Pt> rawOffset(const ExactCurve &x, double d, double eps, doub
         last = piece(&tr, share / k, done + share * i / k);
     }
     join(&tr, first.p, last.n, turning(tr, x.pieces[k - 1], x.pieces[0], last.n, first.n));
-    return std::move(tr.raw);
+    *raw = std::move(tr.raw);
+    *line = std::move(tr.line);
 }
 
 // What the files write of v, as a whole number of millionths: two coordinates with
@@ -289,6 +295,44 @@ static std::vector<std::vector<Pt>> untangle(const std::vector<Pt> &raw, double 
     return parts;
 }
 
+// How often the closed polyline c winds round p.
+static int winding(const std::vector<Pt> &c, Pt p)
+{
+    int w = 0;
+    for (size_t i = 0; i < c.size(); i++) {
+        Pt a = c[i], b = c[(i + 1) % c.size()];
+        double side = cross({b.x - a.x, b.y - a.y}, {p.x - a.x, p.y - a.y});
+        if (a.y <= p.y && b.y > p.y && side > 0)
+            w++;
+        else if (a.y > p.y && b.y <= p.y && side < 0)
+            w--;
+    }
+    return w;
+}
+
+static double distance(const std::vector<Pt> &c, Pt p)
+{
+    double d = INFINITY;
+    for (size_t i = 0; i < c.size(); i++)
+        d = std::min(d, toSegment(p, c[i], c[(i + 1) % c.size()]));
+    return d;
+}
+
+// A closed curve the union leaves is part of the parallel curve when its points lie
+// at |d| from the curve and on the side of d: where the whole curve bends more
+// sharply than the offset the union can leave pieces nearer than that, or on the
+// other side. A few points of each decide.
+static bool genuine(const std::vector<Pt> &part, const std::vector<Pt> &line, double orient, double d, double tol)
+{
+    for (int k = 0; k < 8; k++) {
+        Pt p = part[part.size() * k / 8];
+        bool inside = winding(line, p) * orient > 0;
+        if (inside != (d < 0) || distance(line, p) < std::fabs(d) - 4 * tol)
+            return false;
+    }
+    return true;
+}
+
 bool offsetFigure(Figure *f, double baseOffset, double clearance, double tol)
 {
     // The halves of an accepted chord lie within about eps / 2; the rest of the
@@ -300,12 +344,19 @@ bool offsetFigure(Figure *f, double baseOffset, double clearance, double tol)
         const Curve &c = f->curves[i];
         ExactCurve x = exactCurve(c);
         double d = c.pass == 0 ? baseOffset : c.side == 0 ? baseOffset - clearance : baseOffset + clearance;
-        std::vector<Pt> raw = rawOffset(x, d, eps, (double)i / count, 1.0 / count);
+        if (c.pass == 0 && d != 0 && baseLoops())
+            return false;
+        std::vector<Pt> raw, line;
+        rawOffset(x, d, eps, (double)i / count, 1.0 / count, &raw, &line);
         std::vector<std::vector<Pt>> parts;
-        if (c.pass == 0 && d == 0) // the base curve itself, loops and all
+        if (c.pass == 0 && d == 0) { // the base curve itself, loops and all
             parts.push_back(clean(raw));
-        else
-            parts = untangle(raw, orientation(x), tol);
+        } else {
+            double orient = orientation(x);
+            for (std::vector<Pt> &p : untangle(raw, orient, tol))
+                if (d == 0 || genuine(p, line, orient, d, tol))
+                    parts.push_back(std::move(p));
+        }
         if (parts.empty() || parts[0].size() < 3)
             return false;
         for (size_t k = 0; k < parts.size(); k++)

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "engine/curve_state.h"
@@ -40,6 +41,8 @@ const Case cases[] = {
     {"disc with a pin radius", 100, 5, 10, 1, 0, -4, 0, 1e-3},
     {"fine", 120, 20, 3, 2, 0, 0.5, 0.1, 1e-5},
 };
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.what; }
 
 void setState(const Case &c)
 {

@@ -238,8 +238,9 @@ struct TrueCurve {
 
 // The true parallel curve at d (outwards positive): every point of the fine trace
 // moved by d along its chord normals, with arcs where the normal turns, kept where it
-// lies at |d| from the whole curve (the rest is cut off where the curve comes nearer).
-inline std::vector<TPt> trueParallel(const TrueCurve &c, double d, double slack)
+// lies at |d| from the whole curve (the rest is cut off where the curve comes nearer);
+// of the smooth parts every stride-th point.
+inline std::vector<TPt> trueParallel(const TrueCurve &c, double d, double slack, size_t stride = 4)
 {
     std::vector<TPt> out;
     const std::vector<TPt> &p = c.pts;
@@ -256,8 +257,8 @@ inline std::vector<TPt> trueParallel(const TrueCurve &c, double d, double slack)
     for (size_t i = 0; i < n; i++) {
         TPt n1 = normal((i + n - 1) % n), n2 = normal(i);
         double turn = std::atan2(n1.x * n2.y - n1.y * n2.x, n1.x * n2.x + n1.y * n2.y);
-        if (i % 4 && std::fabs(turn) < 0.01)
-            continue; // every fourth point of the smooth parts is enough
+        if (i % stride && std::fabs(turn) < 0.01)
+            continue; // every stride-th point of the smooth parts is enough
         int m = std::max(1, (int)std::ceil(std::fabs(turn) / 0.01));
         for (int j = 0; j <= m; j++) {
             double a = turn * j / m;
