@@ -21,13 +21,17 @@ static Pt plus(Pt a, Pt b, double t) { return {a.x + t * b.x, a.y + t * b.y}; }
 static double dot(Pt a, Pt b) { return a.x * b.x + a.y * b.y; }
 static double cross(Pt a, Pt b) { return a.x * b.y - a.y * b.x; }
 
-static double toSegment(Pt p, Pt a, Pt b)
+// The square of the distance from p to the segment ab.
+static double toSegment2(Pt p, Pt a, Pt b)
 {
     double dx = b.x - a.x, dy = b.y - a.y, len = dx * dx + dy * dy;
     double t = len > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len : 0;
     t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+    double ex = p.x - (a.x + t * dx), ey = p.y - (a.y + t * dy);
+    return ex * ex + ey * ey;
 }
+
+static double length(Pt v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 struct Sample {
     double t;
@@ -57,12 +61,12 @@ static Sample sample(const Trace &tr, double t, int inwards)
     Sample s{t, {}, {}};
     Pt d;
     evalCurve(*tr.x, *tr.pc, t, &s.p, &d);
-    if (std::hypot(d.x, d.y) <= tr.still) {
+    if (length(d) <= tr.still) {
         Pt q;
         double w = tr.pc->t1 - tr.pc->t0;
         evalCurve(*tr.x, *tr.pc, t + (inwards ? inwards : t > tr.pc->t0 ? -1 : 1) * 1e-9 * w, &q, &d);
     }
-    double l = std::hypot(d.x, d.y);
+    double l = length(d);
     if (!(l > 0))
         l = 1, d = {1, 0}; // only a curve shrunk to a point
     s.n = {tr.orient * d.y / l, -tr.orient * d.x / l};
@@ -90,22 +94,42 @@ static void flush(Trace *tr)
         Pt a = tr->at[k], b = tr->at[k + 1], u = tr->by[k], v = tr->by[k + 1];
         return dot({v.x - u.x, v.y - u.y}, {b.x - a.x, b.y - a.y}) < 0;
     };
+    // The ends of a run that runs backwards are kept, as the ends of the piece, unless
+    // the run ends the piece: a corner's arc or path takes over from there.
     for (size_t k = 0; k < n; k++) {
-        if (k == 0 || k + 1 == n || !(back(k - 1) && back(k)))
+        bool before = k > 0 && back(k - 1), after = k + 1 < n && back(k);
+        if (n <= 2 || (k == 0 ? !after : k + 1 == n ? !before : !(before && after)))
             put(tr, tr->by[k]);
         tr->line.push_back(moved(*tr->x, tr->at[k]));
     }
     tr->at.clear();
     tr->by.clear();
 }
-// Halves the interval until the middle lies within twice the allowed error of the
-// chord: then the two half chords, which are written, lie within about half of it.
+// How far the parallel curve between a and b (middle m) strays from its chord: the
+// middle's distance, or for a curve that bends both ways a quarter of the chord times
+// the sine of the angle between it and the tangent at either end, whichever is more
+// (for a circular arc the two agree).
+static double stray(const Trace &tr, const Sample &a, const Sample &m, const Sample &b)
+{
+    Pt oa = off(tr, a), ob = off(tr, b), om = off(tr, m);
+    Pt c = {ob.x - oa.x, ob.y - oa.y};
+    double l = length(c);
+    double s = std::max(std::fabs(dot(c, a.n)), std::fabs(dot(c, b.n))); // |c| |sin|: n is across the tangent
+    return std::max(std::sqrt(toSegment2(om, oa, ob)), s / 4 * (l > 0 ? 1 : 0));
+}
+
+// Halves the interval until the parallel curve strays within twice the allowed error
+// of the chord: then the two half chords, which are written, stray about a quarter of
+// that.
 static void refine(Trace *tr, const Sample &a, const Sample &b, int depth)
 {
     Sample m = sample(*tr, 0.5 * (a.t + b.t), 0);
     Pt oa = off(*tr, a), ob = off(*tr, b), om = off(*tr, m);
-    bool smooth = dot(a.n, m.n) >= cosMax && dot(m.n, b.n) >= cosMax;
-    if (depth >= 50 || (smooth && toSegment(om, oa, ob) <= 2 * tr->eps)) {
+    // Both the curve and its parallel (which bends faster where the curve's radius
+    // nears |d|) turn little over the interval.
+    Pt u = {om.x - oa.x, om.y - oa.y}, v = {ob.x - om.x, ob.y - om.y};
+    bool smooth = dot(a.n, m.n) >= cosMax && dot(m.n, b.n) >= cosMax && dot(u, v) >= cosMax * length(u) * length(v);
+    if (depth >= 50 || (smooth && stray(*tr, a, m, b) <= 2 * tr->eps)) {
         keep(tr, a);
         keep(tr, m);
         return;
@@ -145,7 +169,7 @@ static double turning(const Trace &tr, const Piece &a, const Piece &b, Pt n1, Pt
     evalCurve(*tr.x, a, a.t1 - 1e-4 * (a.t1 - a.t0), &p, &d1);
     evalCurve(*tr.x, b, b.t0 + 1e-4 * (b.t1 - b.t0), &p, &d2);
     double sense = cross(d1, d2);
-    if (std::fabs(sense) <= 1e-9 * std::hypot(d1.x, d1.y) * std::hypot(d2.x, d2.y))
+    if (std::fabs(sense) <= 1e-9 * length(d1) * length(d2))
         sense = tr.orient * tr.d;
     return sense < 0 ? -std::fabs(turn) : std::fabs(turn);
 }
@@ -227,18 +251,23 @@ static long long written(double v)
     return neg ? -k : k;
 }
 
-static bool same(Pt a, Pt b) { return written(a.x) == written(b.x) && written(a.y) == written(b.y); }
-
 // Drops every vertex that the file would write as the one before it, the last
 // against the first too.
 static std::vector<Pt> clean(const std::vector<Pt> &pts)
 {
     std::vector<Pt> out;
     out.reserve(pts.size());
-    for (const Pt &p : pts)
-        if (out.empty() || !same(p, out.back()))
-            out.push_back(p);
-    while (out.size() > 1 && same(out.back(), out.front()))
+    long long kx = 0, ky = 0, fx = 0, fy = 0;
+    for (const Pt &p : pts) {
+        long long x = written(p.x), y = written(p.y);
+        if (out.empty())
+            fx = x, fy = y;
+        else if (x == kx && y == ky)
+            continue;
+        out.push_back(p);
+        kx = x, ky = y;
+    }
+    while (out.size() > 1 && written(out.back().x) == fx && written(out.back().y) == fy)
         out.pop_back();
     return out;
 }
@@ -299,8 +328,8 @@ static std::vector<std::vector<Pt>> untangle(const std::vector<Pt> &raw, double 
 static int winding(const std::vector<Pt> &c, Pt p)
 {
     int w = 0;
-    for (size_t i = 0; i < c.size(); i++) {
-        Pt a = c[i], b = c[(i + 1) % c.size()];
+    for (size_t i = 0, j = c.size() - 1; i < c.size(); j = i++) {
+        Pt a = c[j], b = c[i];
         double side = cross({b.x - a.x, b.y - a.y}, {p.x - a.x, p.y - a.y});
         if (a.y <= p.y && b.y > p.y && side > 0)
             w++;
@@ -313,9 +342,9 @@ static int winding(const std::vector<Pt> &c, Pt p)
 static double distance(const std::vector<Pt> &c, Pt p)
 {
     double d = INFINITY;
-    for (size_t i = 0; i < c.size(); i++)
-        d = std::min(d, toSegment(p, c[i], c[(i + 1) % c.size()]));
-    return d;
+    for (size_t i = 0, j = c.size() - 1; i < c.size(); j = i++)
+        d = std::min(d, toSegment2(p, c[j], c[i]));
+    return std::sqrt(d);
 }
 
 // A closed curve the union leaves is part of the parallel curve when its points lie
@@ -335,9 +364,9 @@ static bool genuine(const std::vector<Pt> &part, const std::vector<Pt> &line, do
 
 bool offsetFigure(Figure *f, double baseOffset, double clearance, double tol)
 {
-    // The halves of an accepted chord lie within about eps / 2; the rest of the
-    // tolerance is for the six decimals and the vertices that they merge.
-    double eps = 0.25 * tol;
+    // The halves of an accepted chord lie within about eps / 4 of the curve; the rest
+    // of the tolerance is for the six decimals and the vertices that they merge.
+    double eps = 0.5 * tol;
     std::vector<Curve> curves;
     size_t count = f->curves.size();
     for (size_t i = 0; i < count; i++) {
