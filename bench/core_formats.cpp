@@ -3,6 +3,8 @@
 // /dev/null, against the DXF writer of core_dxf.cpp (BM_DxfLargest).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "bench/largest.h"
 #include "engine/curve_state.h"
 #include "export/offset.h"
@@ -10,6 +12,7 @@
 #include "export/dxf.h"
 #include "export/figure.h"
 #include "export/outfile.h"
+#include "export/resolution.h"
 #include "export/svg.h"
 #include "platform/files.h"
 
@@ -23,8 +26,9 @@ void run(benchmark::State &state, double clearance)
     Figure f;
     for (auto _ : state) {
         collectFigure(&f);
+        // As the exporter does for an explicit --n: what the polylines' deviation allows.
         if (clearance >= 0)
-            offsetFigure(&f, 0, clearance, 0.001);
+            offsetFigure(&f, 0, clearance, std::max(offsetMinTolerance, deviation(f, 2)));
         int rc = write(f);
         benchmark::DoNotOptimize(rc);
     }

@@ -18,11 +18,12 @@ namespace {
 
 constexpr double D = 5;
 
-// Mode "all" of the default figure at n; its tolerance.
-double setUp(int n, Figure *f)
+// Mode "all" of the default figure at n, or of one r times as large (where the
+// tolerance follows n further before it reaches offsetMinTolerance); its tolerance.
+double setUp(int n, int r, Figure *f)
 {
     cs = CurveState{};
-    cs.r0_d = 120, cs.e_d = 20, cs.z = 3, cs.n4 = n, cs.n1 = 3 * n;
+    cs.r0_d = 120.0 * r, cs.e_d = 20.0 * r, cs.z = 3, cs.n4 = n, cs.n1 = 3 * n;
     cs.ck1 = 1, cs.n0 = 2, cs.t0 = 0;
     collectFigure(f);
     return std::max(offsetMinTolerance, deviation(*f, 2));
@@ -31,7 +32,7 @@ double setUp(int n, Figure *f)
 void BM_Offset(benchmark::State &state)
 {
     Figure f;
-    double tol = setUp((int)state.range(0), &f);
+    double tol = setUp((int)state.range(0), (int)state.range(1), &f);
     size_t out = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -58,7 +59,7 @@ GEOSGeometry *polygon(GEOSContextHandle_t h, const std::vector<Pt> &pts)
 void BM_GeosBuffer(benchmark::State &state)
 {
     Figure f;
-    double tol = setUp((int)state.range(0), &f);
+    double tol = setUp((int)state.range(0), (int)state.range(1), &f);
     GEOSContextHandle_t h = GEOS_init_r();
     // A quarter circle in q chords strays D (1 - cos(pi / 4q)) from the arc.
     int q = (int)std::ceil(M_PI / (4 * std::acos(1 - tol / D)));
@@ -86,7 +87,15 @@ void BM_GeosBuffer(benchmark::State &state)
     GEOS_finish_r(h);
 }
 
-BENCHMARK(BM_Offset)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GeosBuffer)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// n, and the figure's size (1: R 120, e 20).
+void sizes(benchmark::internal::Benchmark *b)
+{
+    for (int r : {1, 100})
+        for (int n : {5000, 20000, 100000})
+            b->Args({n, r});
+}
+
+BENCHMARK(BM_Offset)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeosBuffer)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/curve_state.h"
 #include "export/measures.h"
+#include "export/progress.h"
 
 static void real(std::string *s, double v)
 {
@@ -48,6 +49,7 @@ static void gaps(std::string *s, const Figure &f)
     *s += "  \"gaps\": [";
     const Curve &base = f.curves.back();
     for (size_t i = 0; i + 1 < f.curves.size(); i++) {
+        report("measuring the gaps", (double)i / f.curves.size());
         *s += i ? ",\n" : "\n";
         *s += "    {\"name\": \"" + curveName(f.curves[i]) + "\", ";
         key(s, "gap", gap(f.curves[i].pts, base.pts));

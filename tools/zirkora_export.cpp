@@ -78,7 +78,8 @@ static const char usage[] =
     "  zirkora-export --R 120 --e 20 --z 3 --n 30 --mode in -o rotor.dxf\n"
     "  zirkora-export --z 5 --mode all --size 800x620 -o picture.bmp\n"
     "  zirkora-export --clearance 0.1 -o rotor.svg\n"
-    "  zirkora-export --base-offset 2 --clearance 0.1 --mode in -o seal.dxf\n"
+    "  zirkora-export --mode in --base-offset 2 --clearance 0.1 -o engine.dxf\n"
+    "  zirkora-export --R 100 --e 5 --z 10 --mode out --base-offset -4 -o disc.dxf\n"
     "  zirkora-export --mode out --tolerance 0.001 --format csv -o housing.txt\n"
     "  zirkora-export --clearance 0.1 --info\n";
 
@@ -461,7 +462,9 @@ int main(int argc, char **argv)
     if (rc)
         return rc;
     if (o.info) {
-        std::fputs(infoJson(fig, dev, o.clear, met).c_str(), stdout);
+        std::string json = infoJson(fig, dev, o.clear, met);
+        progressDone();
+        std::fputs(json.c_str(), stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
     return writeFile(o);
