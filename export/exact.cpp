@@ -67,18 +67,22 @@ static std::vector<double> cusps(double R, double e, double z)
     return at;
 }
 
+int baseSteps(double z, double width)
+{
+    return std::max(4, (int)std::ceil(16 * (std::fabs(z) + 1) * width / (2 * truePi)));
+}
+
 static void basePieces(ExactCurve *x)
 {
     std::vector<double> at = cusps(x->R, x->e, x->z);
-    int per = 16 * (std::abs((int)x->z) + 1);
     if (at.empty()) {
-        x->pieces.push_back({0, 2 * truePi, 0});
-        x->steps = per;
+        x->pieces.push_back({0, 2 * truePi, 0, baseSteps(x->z, 2 * truePi)});
         return;
     }
-    for (size_t i = 0; i < at.size(); i++)
-        x->pieces.push_back({at[i], i + 1 < at.size() ? at[i + 1] : at[0] + 2 * truePi, 0});
-    x->steps = std::max(16, per / (int)at.size());
+    for (size_t i = 0; i < at.size(); i++) {
+        double t1 = i + 1 < at.size() ? at[i + 1] : at[0] + 2 * truePi;
+        x->pieces.push_back({at[i], t1, 0, baseSteps(x->z, t1 - at[i])});
+    }
 }
 
 // Segment i runs where z p goes from (i + 1/2) to (i + 3/2) half turns; the pieces
@@ -90,9 +94,8 @@ static void envelopePieces(ExactCurve *x, int side)
         int i = x->z > 0 ? k : segs - 1 - k;
         double a = (i * truePi + truePi / 2) / x->z, b = ((i + 1) * truePi + truePi / 2) / x->z;
         int s = side == 0 ? 1 - 2 * (i % 2) : 2 * (i % 2) - 1;
-        x->pieces.push_back({std::min(a, b), std::max(a, b), s});
+        x->pieces.push_back({std::min(a, b), std::max(a, b), s, 16});
     }
-    x->steps = 16;
 }
 
 bool baseLoops()

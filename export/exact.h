@@ -11,6 +11,7 @@
 struct Piece {
     double t0, t1; // parameter range
     int s;         // an envelope segment's sign (Rote2's s); 0 on the base curve
+    int steps;     // this many equal steps sample the piece's shape
 };
 
 struct ExactCurve {
@@ -19,12 +20,13 @@ struct ExactCurve {
     double c, k;       // an envelope's ((z e) / R)^2 and z e^2 / R
     double m[4], b[2]; // the tracer's rigid motion: rotation (row by row), then shift
     std::vector<Piece> pieces; // in order; the last one joins the first
-    int steps;                 // pieces of this many steps each sample the curve's shape
 };
 
-// The base curve of the current state crosses itself (|z| >= 2 and |z| e > R): its
-// parallel curve would need the crossings found first, which the offset does not do.
+// The base curve of the current state crosses itself (|z| >= 2 and |z| e > R).
 bool baseLoops();
+// Steps of an equal sampling that follows the base curve's shape over a width of
+// its parameter.
+int baseSteps(double z, double width);
 // The exact curve behind the figure's curve c (the base curve or an envelope pass),
 // for the current state with the user's R and e.
 ExactCurve exactCurve(const Curve &c);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "export/exact.h"
+#include "export/loops.h"
 #include "export/numfmt.h"
 #include "export/progress.h"
 
@@ -142,7 +143,7 @@ static void refine(Trace *tr, const Sample &a, const Sample &b, int depth)
 static Sample piece(Trace *tr, double share, double done)
 {
     const Piece &p = *tr->pc;
-    int m = tr->x->steps;
+    int m = p.steps;
     Sample a = sample(*tr, p.t0, 1);
     for (int j = 1; j <= m; j++) {
         Sample b = j == m ? sample(*tr, p.t1, -1) : sample(*tr, p.t0 + (p.t1 - p.t0) * j / m, 0);
@@ -202,9 +203,9 @@ static double orientation(const ExactCurve &x)
     Pt first{}, last{};
     bool any = false;
     for (const Piece &p : x.pieces)
-        for (int j = 0; j < x.steps; j++) {
+        for (int j = 0; j < p.steps; j++) {
             Pt q, d;
-            evalCurve(x, p, p.t0 + (p.t1 - p.t0) * j / x.steps, &q, &d);
+            evalCurve(x, p, p.t0 + (p.t1 - p.t0) * j / p.steps, &q, &d);
             if (any)
                 a += cross(last, q);
             else
@@ -216,11 +217,11 @@ static double orientation(const ExactCurve &x)
 }
 
 // The parallel curve of one curve at d before the union (raw), and the curve as
-// sampled (line).
-static void rawOffset(const ExactCurve &x, double d, double eps, double done, double share, std::vector<Pt> *raw,
-                      std::vector<Pt> *line)
+// sampled (line); orient is the sense of the curve.
+static void rawOffset(const ExactCurve &x, double d, double orient, double eps, double done, double share,
+                      std::vector<Pt> *raw, std::vector<Pt> *line)
 {
-    Trace tr{&x, nullptr, d, orientation(x), eps, 1e-10 * (x.R + std::fabs(x.z) * x.e), {}, {}, {}, {}};
+    Trace tr{&x, nullptr, d, orient, eps, 1e-10 * (x.R + std::fabs(x.z) * x.e), {}, {}, {}, {}};
     Sample first{}, last{};
     size_t k = x.pieces.size();
     for (size_t i = 0; i < k; i++) {
@@ -283,27 +284,30 @@ static double area(const std::vector<Pt> &c)
 // The union works on integers: a power of two to the unit that keeps the rounding a
 // thousandth of the tolerance where the coordinates allow it (the library takes
 // them up to 2^62).
-static double gridScale(const std::vector<Pt> &raw, double tol)
+static double gridScale(const std::vector<std::vector<Pt>> &raws, double tol)
 {
     double big = 1;
-    for (const Pt &p : raw)
-        big = std::max({big, std::fabs(p.x), std::fabs(p.y)});
+    for (const std::vector<Pt> &raw : raws)
+        for (const Pt &p : raw)
+            big = std::max({big, std::fabs(p.x), std::fabs(p.y)});
     int want = (int)std::ceil(std::log2(1000 / tol)), room = (int)std::floor(std::log2(std::ldexp(1.0, 60) / big));
     return std::ldexp(1.0, std::min(want, room));
 }
 
-// The closed curves left of the raw parallel curve: where it winds round positively,
-// as the curve itself does (its sense is orient).
-static std::vector<std::vector<Pt>> untangle(const std::vector<Pt> &raw, double orient, double tol)
+// The closed curves left of the raw parallel curves: where they wind round
+// positively, as the curve itself does (its sense is orient).
+static std::vector<std::vector<Pt>> untangle(const std::vector<std::vector<Pt>> &raws, double orient, double tol)
 {
     using namespace ClipperLib;
-    double scale = gridScale(raw, tol);
-    Path p;
-    p.reserve(raw.size());
-    for (const Pt &q : raw)
-        p.push_back(IntPoint((cInt)std::llround(q.x * scale), (cInt)std::llround(q.y * scale)));
+    double scale = gridScale(raws, tol);
     Clipper c;
-    c.AddPath(p, ptSubject, true);
+    for (const std::vector<Pt> &raw : raws) {
+        Path p;
+        p.reserve(raw.size());
+        for (const Pt &q : raw)
+            p.push_back(IntPoint((cInt)std::llround(q.x * scale), (cInt)std::llround(q.y * scale)));
+        c.AddPath(p, ptSubject, true);
+    }
     Paths out;
     PolyFillType fill = orient > 0 ? pftPositive : pftNegative;
     c.Execute(ctUnion, out, fill, fill);
@@ -351,15 +355,38 @@ static double distance(const std::vector<Pt> &c, Pt p)
 // at |d| from the curve and on the side of d: where the whole curve bends more
 // sharply than the offset the union can leave pieces nearer than that, or on the
 // other side. A few points of each decide.
-static bool genuine(const std::vector<Pt> &part, const std::vector<Pt> &line, double orient, double d, double tol)
+static bool genuine(const std::vector<Pt> &part, const std::vector<std::vector<Pt>> &lines, double orient, double d,
+                    double tol)
 {
     for (int k = 0; k < 8; k++) {
         Pt p = part[part.size() * k / 8];
-        bool inside = winding(line, p) * orient > 0;
-        if (inside != (d < 0) || distance(line, p) < std::fabs(d) - 4 * tol)
+        int w = 0;
+        double near = INFINITY;
+        for (const std::vector<Pt> &line : lines)
+            w += winding(line, p), near = std::min(near, distance(line, p));
+        if ((w * orient > 0) != (d < 0) || near < std::fabs(d) - 4 * tol)
             return false;
     }
     return true;
+}
+
+// The raw parallel curves of one curve and the curve as sampled: of a self-crossing
+// base curve those of the boundary of the region it winds round.
+static void rawOffsets(const ExactCurve &x, double d, double eps, double done, double share,
+                       std::vector<std::vector<Pt>> *raws, std::vector<std::vector<Pt>> *lines)
+{
+    double orient = orientation(x);
+    std::vector<ExactCurve> chains;
+    if (!x.envelope && d != 0 && baseLoops())
+        chains = baseBoundary(x);
+    else
+        chains.push_back(x);
+    for (size_t k = 0; k < chains.size(); k++) {
+        raws->emplace_back();
+        lines->emplace_back();
+        rawOffset(chains[k], d, orient, eps, done + share * k / chains.size(), share / chains.size(), &raws->back(),
+                  &lines->back());
+    }
 }
 
 bool offsetFigure(Figure *f, double baseOffset, double clearance, double tol)
@@ -373,17 +400,14 @@ bool offsetFigure(Figure *f, double baseOffset, double clearance, double tol)
         const Curve &c = f->curves[i];
         ExactCurve x = exactCurve(c);
         double d = c.pass == 0 ? baseOffset : c.side == 0 ? baseOffset - clearance : baseOffset + clearance;
-        if (c.pass == 0 && d != 0 && baseLoops())
-            return false;
-        std::vector<Pt> raw, line;
-        rawOffset(x, d, eps, (double)i / count, 1.0 / count, &raw, &line);
-        std::vector<std::vector<Pt>> parts;
+        std::vector<std::vector<Pt>> raws, lines, parts;
+        rawOffsets(x, d, eps, (double)i / count, 1.0 / count, &raws, &lines);
         if (c.pass == 0 && d == 0) { // the base curve itself, loops and all
-            parts.push_back(clean(raw));
+            parts.push_back(clean(raws[0]));
         } else {
             double orient = orientation(x);
-            for (std::vector<Pt> &p : untangle(raw, orient, tol))
-                if (d == 0 || genuine(p, line, orient, d, tol))
+            for (std::vector<Pt> &p : untangle(raws, orient, tol))
+                if (d == 0 || genuine(p, lines, orient, d, tol))
                     parts.push_back(std::move(p));
         }
         if (parts.empty() || parts[0].size() < 3)

@@ -15,6 +15,5 @@ constexpr double offsetMinTolerance = 1e-5;
 // (positive outwards), each envelope at its own parallel at baseOffset on the same
 // side with round joins at its corners, then clearance further from the base curve
 // (the inner envelope shrinks, the outer grows). A pass that splits gives further
-// curves (part 2, 3, ...). False when some curve leaves nothing, and for a base
-// offset of a base curve that crosses itself (baseLoops).
+// curves (part 2, 3, ...). False when some curve leaves nothing.
 bool offsetFigure(Figure *f, double baseOffset, double clearance, double tol);

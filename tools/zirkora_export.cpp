@@ -24,7 +24,6 @@
 #include "engine/tracing.h"
 #include "export/bmp.h"
 #include "export/csv.h"
-#include "export/exact.h"
 #include "export/info.h"
 #include "export/offset.h"
 #include "export/progress.h"
@@ -359,8 +358,6 @@ static double offsetTolerance(const Options &o)
 
 static int offset(const Options &o)
 {
-    if (o.base != 0 && baseLoops())
-        return bad("--base-offset", "needs a base curve that does not cross itself (|z| e <= R)");
     met = offsetTolerance(o);
     if (offsetFigure(&fig, o.base, o.clear < 0 ? 0 : o.clear, met))
         return 0;

@@ -40,6 +40,11 @@ const Case cases[] = {
     {"z -2 on the limit: the rotor a line", 120, 60, -2, 2, 0, 2, 0.5, 1e-3, true},
     {"disc with a pin radius", 100, 5, 10, 1, 0, -4, 0, 1e-3},
     {"fine", 120, 20, 3, 2, 0, 0.5, 0.1, 1e-5},
+    // No envelope: the base curve crosses itself, and its parallel is that of the
+    // region it winds round, whose corners are the crossings. (Inwards the truth here,
+    // which knows the curve and not that region, cannot tell an inner loop.)
+    {"base curve with loops, outwards", 120, 50, 3, 0, 0, 3, 0, 1e-3},
+    {"base curve with loops, z 5, turned", 120, 50, 5, 1, 30, 1.5, 0, 1e-3},
 };
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.what; }

@@ -206,6 +206,21 @@ struct TrueCurve {
         return fine;
     }
 
+    // How often the curve winds round q (by its coarse points: for points well off it).
+    int winding(TPt q) const
+    {
+        int w = 0;
+        for (size_t i = 0, j = coarse.size() - 1; i < coarse.size(); j = i++) {
+            TPt a = coarse[j], b = coarse[i];
+            double side = (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x);
+            if (a.y <= q.y && b.y > q.y && side > 0)
+                w++;
+            else if (a.y > q.y && b.y <= q.y && side < 0)
+                w--;
+        }
+        return w;
+    }
+
     double distance(TPt q, double r) const
     {
         size_t s;
@@ -238,8 +253,10 @@ struct TrueCurve {
 
 // The true parallel curve at d (outwards positive): every point of the fine trace
 // moved by d along its chord normals, with arcs where the normal turns, kept where it
-// lies at |d| from the whole curve (the rest is cut off where the curve comes nearer);
-// of the smooth parts every stride-th point.
+// lies at |d| from the whole curve (the rest is cut off where the curve comes nearer)
+// and outside the region the curve winds round for d > 0, inside it for d < 0 (of a
+// curve that crosses itself only its boundary has a parallel); of the smooth parts
+// every stride-th point.
 inline std::vector<TPt> trueParallel(const TrueCurve &c, double d, double slack, size_t stride = 4)
 {
     std::vector<TPt> out;
@@ -251,7 +268,7 @@ inline std::vector<TPt> trueParallel(const TrueCurve &c, double d, double slack,
         return TPt{(b.y - a.y) / l, -(b.x - a.x) / l};
     };
     auto keep = [&](TPt q) {
-        if (std::fabs(c.signedDistance(q, std::fabs(d) + 1) - d) <= slack)
+        if (std::fabs(c.signedDistance(q, std::fabs(d) + 1) - d) <= slack && (c.winding(q) == 0) == (d > 0))
             out.push_back(q);
     };
     for (size_t i = 0; i < n; i++) {

@@ -301,7 +301,6 @@ TEST(ExportFormats, OffsetRefusals)
         {{"--base-offset", "10000.5"}, "--base-offset"},
         {{"--base-offset", "1", "--format", "bmp"}, "BMP"},
         {{"--base-offset", "-90"}, "no curve"}, // the rotor goes first
-        {{"--base-offset", "3", "--e", "50"}, "does not cross itself"},
         {{"--base-offset", "-60", "--R", "50", "--e", "1", "--mode", "out"}, "no curve"},
         {{"--clearance", "1", "--tolerance", "0.000001"}, "six decimals"},
         // Refused as fast as the figure would be made, at any n.
