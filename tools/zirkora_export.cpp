@@ -2,8 +2,8 @@
 // picture, exactly as the desktop program's Save As writes it for the same state and
 // client-area size, or as an SVG drawing or a CSV table of the same points; offsets
 // the curves to their parallels (a base offset, a clearance), picks n for a
-// tolerance and prints the figures of the design. For scripts, laser cutters and CNC work; the desktop program takes no
-// parameters on its command line.
+// tolerance and prints the figures of the design. For scripts, laser cutters and CNC
+// work; the desktop program takes no parameters on its command line.
 #include <signal.h>
 #include <unistd.h>
 

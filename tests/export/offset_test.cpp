@@ -39,7 +39,7 @@ const Case cases[] = {
     {"z 1", 120, 20, 1, 1, 70, 1, 1, 1e-3},
     {"z -2 on the limit: the rotor a line", 120, 60, -2, 2, 0, 2, 0.5, 1e-3, true},
     {"disc with a pin radius", 100, 5, 10, 1, 0, -4, 0, 1e-3},
-    {"fine", 120, 20, 3, 2, 0, 0.5, 0.1, 1e-5},
+    {"fine", 120, 20, 3, 0, 0, 0.5, 0.1, 1e-5},
     // No envelope: the base curve crosses itself, and its parallel is that of the
     // region it winds round, whose corners are the crossings. (Inwards the truth here,
     // which knows the curve and not that region, cannot tell an inner loop.)
@@ -93,7 +93,7 @@ Truth truth(const Case &c)
     TrueFigure f = {c.R, c.e, c.z, c.t0, c.mode};
     double cell = c.R / 50;
     int segs = std::abs((int)c.z);
-    int n = c.T < 1e-4 ? 1 << 18 : 1 << 16;
+    int n = c.T < 1e-4 ? 1 << 17 : 1 << 16;
     int m = std::max(4096, n / segs);
     return {f, {TrueCurve(trueBase(f, n), cell), TrueCurve(trueEnvelope(f, 0, m), cell),
                 TrueCurve(trueEnvelope(f, 1, m), cell)}};
@@ -139,7 +139,8 @@ TEST_P(Offset, TrueToTheCurvesBothWays)
             }
             Cells out(byPass[which], c.R / 50);
             double worst = 0;
-            for (TPt q : trueParallel(t.curves[which], d, c.T / 100))
+            bool loops = which == 0 && std::fabs(c.z) >= 2 && std::fabs(c.z) * c.e > c.R;
+            for (TPt q : trueParallel(t.curves[which], d, c.T / 100, 4, loops))
                 worst = std::max(worst, out.nearest(q, 10 * c.T + 1));
             EXPECT_LE(worst, c.T);
         }

@@ -254,10 +254,10 @@ struct TrueCurve {
 // The true parallel curve at d (outwards positive): every point of the fine trace
 // moved by d along its chord normals, with arcs where the normal turns, kept where it
 // lies at |d| from the whole curve (the rest is cut off where the curve comes nearer)
-// and outside the region the curve winds round for d > 0, inside it for d < 0 (of a
-// curve that crosses itself only its boundary has a parallel); of the smooth parts
-// every stride-th point.
-inline std::vector<TPt> trueParallel(const TrueCurve &c, double d, double slack, size_t stride = 4)
+// and, for a curve that crosses itself (loops), outside the region it winds round for
+// d > 0, inside it for d < 0 (only that region's boundary has a parallel); of the
+// smooth parts every stride-th point.
+inline std::vector<TPt> trueParallel(const TrueCurve &c, double d, double slack, size_t stride = 4, bool loops = false)
 {
     std::vector<TPt> out;
     const std::vector<TPt> &p = c.pts;
@@ -268,7 +268,7 @@ inline std::vector<TPt> trueParallel(const TrueCurve &c, double d, double slack,
         return TPt{(b.y - a.y) / l, -(b.x - a.x) / l};
     };
     auto keep = [&](TPt q) {
-        if (std::fabs(c.signedDistance(q, std::fabs(d) + 1) - d) <= slack && (c.winding(q) == 0) == (d > 0))
+        if (std::fabs(c.signedDistance(q, std::fabs(d) + 1) - d) <= slack && (!loops || (c.winding(q) == 0) == (d > 0)))
             out.push_back(q);
     };
     for (size_t i = 0; i < n; i++) {

@@ -73,7 +73,7 @@ TEST(ExportOffset, GapToTheTrueBaseCurveAtTheDefaultN)
         SCOPED_TRACE(t.args[1]);
         Curves c = csvCurves(t.args);
         TrueCurve base(trueBase(t.f, 1 << 16), 2);
-        TrueCurve envelope(trueEnvelope(t.f, t.side, 1 << 16), 2);
+        TrueCurve envelope(trueEnvelope(t.f, t.side, 1 << 15), 2);
         double truth = INFINITY;
         for (TPt q : trueParallel(envelope, t.side == 0 ? -t.D : t.D, 1e-6, 1))
             truth = std::min(truth, base.distance(q, 5));
