@@ -6,6 +6,7 @@
 #include "engine/curve_state.h"
 #include "export/measures.h"
 #include "export/parts.h"
+#include "export/progress.h"
 
 void jsonNumber(std::string *s, double v)
 {
@@ -56,6 +57,7 @@ static void gaps(std::string *s, const Figure &f, unsigned parts)
     const Curve &base = f.curves.back();
     bool first = true;
     for (size_t i = 0; i + 1 < f.curves.size(); i++) {
+        report("measuring the gaps", (double)i / f.curves.size());
         if (!(parts & partOf(f.curves[i])))
             continue;
         *s += first ? "\n" : ",\n";
@@ -67,12 +69,16 @@ static void gaps(std::string *s, const Figure &f, unsigned parts)
     *s += first ? "]\n" : "\n  ]\n";
 }
 
-std::string infoJson(const Figure &f, double dev, const std::string &params, unsigned parts)
+std::string infoJson(const Figure &f, double dev, const std::string &params, unsigned parts, double met)
 {
     std::string s = "{\n  " + params + ",\n  ";
     key(&s, "K", cs.r0_d / cs.e_d);
     s += std::string(", \"envelope\": ") + (f.circles.empty() ? "false" : "true") + ", ";
     key(&s, "deviation", dev);
+    if (met >= 0) {
+        s += ", ";
+        key(&s, "toleranceMet", met);
+    }
     s += ",\n";
     curves(&s, f, parts);
     gaps(&s, f, parts);
