@@ -26,8 +26,10 @@
 #include "export/csv.h"
 #include "export/info.h"
 #include "export/dxf.h"
+#include "export/outbuf.h"
 #include "export/outfile.h"
 #include "export/resolution.h"
+#include "export/solid.h"
 #include "export/svg.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
@@ -36,12 +38,13 @@
 static const char usage[] =
     "usage: zirkora-export [--R V] [--e V] [--z V] [--n N | --tolerance T] [--mode in|out|all]\n"
     "                      [--t0 DEG] [--size WxH] [--no-autoresize] [--clearance D]\n"
-    "                      [--format dxf|bmp|svg|csv] -o FILE\n"
+    "                      [--format dxf|bmp|svg|csv|step|stl] [--thickness H] -o FILE\n"
     "       zirkora-export [options] --info\n"
     "\n"
     "Writes the figure as a DXF drawing, exactly as the program's Save As would for that\n"
     "state; a FILE ending in .bmp or .BMP gives a 24-bit BMP picture, .svg an SVG drawing\n"
-    "(one unit to the millimetre) and .csv the points for a spreadsheet.\n"
+    "(one unit to the millimetre), .csv the points for a spreadsheet, and .step, .stp or\n"
+    ".stl the parts as solids of thickness H for CAD programs and 3-D printers.\n"
     "\n"
     "  --R V            arm length R, 0 < R <= 10000 (default 120)\n"
     "  --e V            arm length e, 0 < e <= 10000 (default 20)\n"
@@ -58,7 +61,10 @@ static const char usage[] =
     "  --clearance D    the envelopes moved D units away from the base curve (the rotor\n"
     "                   of mode in shrinks, the housing of mode out grows), round joins,\n"
     "                   0 <= D <= 10000; not for a BMP\n"
-    "  --format F       dxf, bmp, svg or csv, whatever the name of FILE\n"
+    "  --format F       dxf, bmp, svg, csv, step or stl, whatever the name of FILE\n"
+    "  --thickness H    the solids of a STEP or STL file: each part's region extruded\n"
+    "                   from z = 0 to z = H, 0 < H <= 10000 (required for these, not\n"
+    "                   for the others)\n"
     "  --info           write no file: print the figures of the design as JSON (areas,\n"
     "                   lengths, boxes and vertices of the curves, their gaps, the\n"
     "                   deviation from the true curves)\n"
@@ -70,7 +76,8 @@ static const char usage[] =
     "  zirkora-export --z 5 --mode all --size 800x620 -o picture.bmp\n"
     "  zirkora-export --clearance 0.1 -o rotor.svg\n"
     "  zirkora-export --mode out --tolerance 0.001 --format csv -o housing.txt\n"
-    "  zirkora-export --clearance 0.1 --info\n";
+    "  zirkora-export --clearance 0.1 --info\n"
+    "  zirkora-export --mode in --clearance 0.1 --thickness 20 -o rotor.step\n";
 
 struct Options {
     double R = r00, e = e00, z = z00;
@@ -78,7 +85,8 @@ struct Options {
     int ck1 = 0, n0 = 1;
     bool fit = true;
     const char *out = nullptr;
-    char format = 0;    // 'd' DXF, 'b' BMP, 's' SVG, 'c' CSV; 0: by the name
+    char format = 0;    // 'd' DXF, 'b' BMP, 's' SVG, 'c' CSV, 'p' STEP, 'l' STL; 0: by the name
+    double thick = 0;   // the solids' thickness; 0 none
     double clear = -1;  // the clearance; below 0 none
     double tol = 0;     // the tolerance that picks n; 0 none
     bool nGiven = false, info = false;
@@ -117,13 +125,21 @@ static bool realNumber(const char *s, double *v)
     return r.ec == std::errc() && r.ptr == end && r.ptr != s && std::isfinite(*v);
 }
 
+// The formats by name, and the endings of a file name that choose them.
+static const struct {
+    const char *name;
+    char code;
+} formats[] = {{"dxf", 'd'}, {"bmp", 'b'}, {"svg", 's'}, {"csv", 'c'}, {"step", 'p'}, {"stl", 'l'}, {"stp", 'p'}};
+
 static char formatCode(const char *v)
 {
-    for (const char *f : {"dxf", "bmp", "svg", "csv"})
-        if (!std::strcmp(v, f))
-            return f[0];
+    for (int i = 0; i < 6; i++) // stp is an ending, not a --format
+        if (!std::strcmp(v, formats[i].name))
+            return formats[i].code;
     return 0;
 }
+
+static bool solidFormat(char f) { return f == 'p' || f == 'l'; }
 
 // The format follows the extension as Save As decides it: the text after the last
 // dot of the file name; "bmp" or "BMP" gives a BMP, "svg" an SVG, "csv" a CSV,
@@ -138,8 +154,9 @@ static char formatOfName(const char *path)
         return 'b';
     if (!std::strcmp(ext, "svg"))
         return 's';
-    if (!std::strcmp(ext, "csv"))
-        return 'c';
+    for (const auto &f : formats)
+        if (f.code != 'b' && !std::strcmp(ext, f.name))
+            return f.code;
     return 'd';
 }
 
@@ -156,6 +173,10 @@ static int combination(Options *o)
     }
     if (o->format == 'b' && o->clear >= 0)
         return bad("--clearance", "applies to DXF, SVG and CSV files, not to a BMP picture");
+    if (o->thick > 0 && !solidFormat(o->format))
+        return bad("--thickness", "applies to STEP and STL files only");
+    if (o->thick <= 0 && solidFormat(o->format))
+        return bad("--thickness", "H is required for a STEP or STL file: 0 < H <= 10000");
     if (o->nGiven && o->tol > 0)
         return bad("--tolerance", "picks n itself: give either --n or --tolerance");
     return 0;
@@ -194,7 +215,8 @@ static int parse(int argc, char **argv, Options *o)
             {"--t0", "must be a whole number of degrees from -32399 to 32399"},
             {"--size", "must be WxH with 1 <= W <= 16384 and 21 <= H <= 16384"},
             {"-o", "needs a file name"},
-            {"--format", "must be dxf, bmp, svg or csv"},
+            {"--format", "must be dxf, bmp, svg, csv, step or stl"},
+            {"--thickness", "must be a number of drawing units with 0 < H <= 10000"},
             {"--clearance", "must be a number of drawing units with 0 <= D <= 10000"},
             {"--tolerance", "must be a number of drawing units with 0 < T <= 1000"},
         };
@@ -229,6 +251,9 @@ static int parse(int argc, char **argv, Options *o)
                 return bad(a, range);
         } else if (!std::strcmp(a, "--clearance")) {
             if (!realNumber(v, &o->clear) || !(o->clear >= 0 && o->clear <= 10000))
+                return bad(a, range);
+        } else if (!std::strcmp(a, "--thickness")) {
+            if (!realNumber(v, &o->thick) || !(o->thick > 0 && o->thick <= 10000))
                 return bad(a, range);
         } else if (!std::strcmp(a, "--tolerance")) {
             if (!realNumber(v, &o->tol) || !(o->tol > 0 && o->tol <= 1000))
@@ -305,6 +330,7 @@ static int checkSize()
 // so that a refusal leaves no file.
 static Figure fig;
 static double dev; // how far its polylines stray from the true curves, for --info
+static std::string solid; // the bytes of a STEP or STL file
 
 // Chooses n for --tolerance; 0 when done, else the exit status.
 static int pickN(Options *o)
@@ -328,6 +354,8 @@ static int prepare(const Options &o)
         return bad("--clearance", "leaves no curve of an envelope: the rotor is smaller than that");
     if (vertexCount(fig) > maxVertices)
         return bad("--clearance", "gives more than 10 million vertices; choose a smaller --n");
+    if (solidFormat(o.format))
+        return solidFile(fig, o.clear < 0 ? cs.n4 : 0, o.format == 'p' ? "step" : "stl", o.thick, &solid);
     return 0;
 }
 
@@ -354,6 +382,11 @@ static int writeOutput(const Options &o)
         return writeSvg(fig);
     case 'c':
         return writeCsv(fig);
+    case 'p':
+    case 'l':
+        blockBegin();
+        put(solid.data(), solid.size());
+        return blockEnd();
     default:
         return o.clear < 0 ? writef() : writeDxf(fig);
     }

@@ -1,0 +1,132 @@
+// zirkora-solid: the parts of a figure as solids, for CAD programs and 3-D
+// printers. Reads the closed curves that zirkora-export hands it on standard input
+// (solid/curves_text.h), extrudes the region of each part from z = 0 to z = H and
+// writes a STEP or a binary STL file to standard output; zirkora-export puts the
+// bytes in place. A program of its own so that the solid modeller is loaded only
+// for these files, never by the desktop program or the exporter's drawings.
+//   zirkora-solid step|stl H < curves > file
+// Exit status 0, 2 for bad input (a part that leaves no region), 1 for a failure.
+#include <unistd.h>
+
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_PrinterOStream.hxx>
+#include <Standard_Failure.hxx>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "solid/region.h"
+#include "solid/step.h"
+#include "solid/stl.h"
+#include "solid/walls.h"
+
+static int say(int rc, const std::string &what)
+{
+    std::fprintf(stderr, "zirkora-solid: %s\n", what.c_str());
+    return rc;
+}
+
+static bool readAll(int fd, std::string *s)
+{
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0)
+            s->append(buf, (size_t)n);
+        else if (n == 0)
+            return true;
+        else if (errno != EINTR)
+            return false;
+    }
+}
+
+static bool writeAll(int fd, const std::string &s)
+{
+    size_t done = 0;
+    while (done < s.size()) {
+        ssize_t n = write(fd, s.data() + done, s.size() - done);
+        if (n > 0)
+            done += (size_t)n;
+        else if (n < 0 && errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+static bool thickness(const char *s, double *h)
+{
+    const char *end = s + std::strlen(s);
+    auto r = std::from_chars(s, end, *h);
+    return r.ec == std::errc() && r.ptr == end && r.ptr != s && *h > 0 && *h <= 10000;
+}
+
+// The solids of all parts in the file's order; 0, or the exit status.
+static int build(const std::vector<SolidCurve> &curves, bool smooth, double h, std::vector<NamedShape> *parts)
+{
+    for (const SolidCurve &c : curves) {
+        std::vector<Ring> rings = regionOf(c);
+        if (rings.empty())
+            return say(2, "part " + c.name + " leaves no region to make a solid of");
+        TopoDS_Shape s = smooth ? smoothSolid(rings, h) : polygonSolid(rings, h);
+        if (s.IsNull())
+            return say(1, "cannot make a valid solid of part " + c.name);
+        parts->push_back({c.name, s});
+    }
+    return 0;
+}
+
+static int run(bool step, double h, int out)
+{
+    std::string text, why, file;
+    std::vector<SolidCurve> curves;
+    if (!readAll(0, &text))
+        return say(1, std::string("cannot read the curves: ") + std::strerror(errno));
+    if (!readCurvesText(text, &curves, &why))
+        return say(2, why);
+    if (curves.empty())
+        return say(2, "no part to make a solid of");
+    std::vector<NamedShape> parts;
+    if (int rc = build(curves, step, h, &parts))
+        return rc;
+    if (step) {
+        std::ostringstream s;
+        if (!writeStep(parts, s))
+            return say(1, "the STEP translation failed");
+        file = s.str();
+    } else {
+        std::vector<TopoDS_Shape> shapes;
+        for (const NamedShape &p : parts)
+            shapes.push_back(p.shape);
+        if (!stlBytes(shapes, &file))
+            return say(1, "the mesh of the solids failed");
+    }
+    if (!writeAll(out, file) || close(out) != 0)
+        return say(1, std::string("cannot hand the file over: ") + std::strerror(errno));
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    double h = 0;
+    if (argc != 3 || (std::strcmp(argv[1], "step") && std::strcmp(argv[1], "stl")) || !thickness(argv[2], &h))
+        return say(2, "usage: zirkora-solid step|stl H < curves > file, 0 < H <= 10000");
+    // The file goes to the standard output as it was given; anything the modeller
+    // prints of its own goes to the standard error instead, never into the file.
+    int out = dup(1);
+    if (out < 0 || dup2(2, 1) < 0)
+        return say(1, std::string("cannot set up the output: ") + std::strerror(errno));
+    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+    try {
+        return run(!std::strcmp(argv[1], "step"), h, out);
+    } catch (const Standard_Failure &x) {
+        return say(1, std::string("the solid modeller failed: ") + x.GetMessageString());
+    } catch (const std::exception &x) {
+        return say(1, std::string("the solid modeller failed: ") + x.what());
+    }
+}
