@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 using namespace ClipperLib;
 
@@ -43,14 +44,58 @@ static double gridScale(const Ring &r)
     return std::ldexp(1.0, 60 - std::ilogb(m) - 1);
 }
 
+struct GridHash {
+    size_t operator()(const IntPoint &p) const { return std::hash<cInt>()(p.X) * 31 + std::hash<cInt>()(p.Y); }
+};
+// The curve's vertices by their grid point; a point the curve passes twice has two.
+using Where = std::unordered_multimap<IntPoint, size_t, GridHash>;
+
+// Where the outline meets itself it turns from one stretch of the curve to
+// another: a point where the curve crosses itself is a corner, be it a new vertex
+// or one of the curve's that the outline does not pass as the curve does (from the
+// curve's previous vertex to its next one, either way round; a new neighbour lies
+// on one of the curve's own segments and agrees with either).
+static Ring contour(const Path &q, const Where &at, const Ring &r, double s)
+{
+    size_t n = r.size(), m = q.size();
+    auto fits = [&](size_t k, size_t i) {
+        auto range = at.equal_range(q[k % m]);
+        if (range.first == range.second)
+            return true;
+        for (auto w = range.first; w != range.second; ++w)
+            if (w->second == i % n)
+                return true;
+        return false;
+    };
+    Ring ring;
+    for (size_t k = 0; k < m; k++) {
+        auto range = at.equal_range(q[k]);
+        bool corner = range.first == range.second, flagged = false;
+        if (!corner) {
+            corner = true;
+            for (auto w = range.first; w != range.second; ++w) {
+                size_t i = w->second;
+                flagged = flagged || r[i].corner;
+                if ((fits(k + m - 1, i + n - 1) && fits(k + 1, i + 1)) || (fits(k + m - 1, i + 1) && fits(k + 1, i + n - 1)))
+                    corner = false;
+            }
+        }
+        ring.push_back({(double)q[k].X / s, (double)q[k].Y / s, corner || flagged});
+    }
+    return distinct(ring);
+}
+
 // The outer contours of what the curve encloses with any winding, holes dropped.
 static std::vector<Ring> outline(const Ring &r, double *area)
 {
     double s = gridScale(r);
     Path p;
     p.reserve(r.size());
-    for (const SolidVertex &v : r)
+    Where at;
+    for (const SolidVertex &v : r) {
         p.push_back(IntPoint((cInt)std::llround(v.x * s), (cInt)std::llround(v.y * s)));
+        at.emplace(p.back(), p.size() - 1);
+    }
     Paths out;
     SimplifyPolygon(p, out, pftNonZero);
     std::vector<Ring> rings;
@@ -58,12 +103,8 @@ static std::vector<Ring> outline(const Ring &r, double *area)
     for (const Path &q : out) {
         double a = Area(q) / s / s;
         *area += a;
-        if (!Orientation(q))
-            continue; // a hole: the region inside the outline fills it
-        Ring ring;
-        for (const IntPoint &v : q)
-            ring.push_back({(double)v.X / s, (double)v.Y / s, false});
-        rings.push_back(distinct(ring));
+        if (Orientation(q)) // else a hole: the region inside the outline fills it
+            rings.push_back(contour(q, at, r, s));
     }
     return rings;
 }

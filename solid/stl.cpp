@@ -1,17 +1,29 @@
 #include "solid/stl.h"
 
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
-#include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
-#include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
+#include <gp_Pln.hxx>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 
 namespace {
+
+struct P3 {
+    double x, y, z;
+};
+
+struct Mesh {
+    std::string body;
+    uint32_t count = 0;
+};
 
 void put32(std::string *s, uint32_t v)
 {
@@ -27,62 +39,87 @@ void putFloat(std::string *s, double v)
     put32(s, u);
 }
 
-void triangle(std::string *s, const gp_Pnt &a, const gp_Pnt &b, const gp_Pnt &c)
+// One triangle, its corners counter-clockwise seen from outside.
+void triangle(Mesh *m, P3 a, P3 b, P3 c)
 {
-    gp_Vec n = gp_Vec(a, b).Crossed(gp_Vec(a, c));
-    double m = n.Magnitude();
-    if (m > 0)
-        n /= m;
-    for (double v : {n.X(), n.Y(), n.Z()})
-        putFloat(s, v);
-    for (const gp_Pnt *p : {&a, &b, &c})
-        for (double v : {p->X(), p->Y(), p->Z()})
-            putFloat(s, v);
-    s->append(2, '\0');
+    double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z, vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+    double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    double l = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (l > 0)
+        nx /= l, ny /= l, nz /= l;
+    for (double v : {nx, ny, nz, a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z})
+        putFloat(&m->body, v);
+    m->body.append(2, '\0');
+    m->count++;
 }
 
-// A face's triangles, turned with the face so that they face outwards.
-uint32_t faceTriangles(const TopoDS_Face &f, std::string *s)
+// The wall of each segment of the counter-clockwise ring, facing outwards.
+void walls(Mesh *m, const Ring &r, double h)
 {
+    for (size_t i = 0; i < r.size(); i++) {
+        const SolidVertex &a = r[i], &b = r[(i + 1) % r.size()];
+        triangle(m, {a.x, a.y, 0}, {b.x, b.y, 0}, {b.x, b.y, h});
+        triangle(m, {a.x, a.y, 0}, {b.x, b.y, h}, {a.x, a.y, h});
+    }
+}
+
+// The ring's face cut into triangles by the mesher: the bottom facing down, the
+// top facing up. Its straight edges stay whole, so the caps meet the walls at the
+// ring's own vertices; the nodes are the exact vertices, taken back by value.
+bool caps(Mesh *m, const Ring &r, double h)
+{
+    BRepBuilderAPI_MakePolygon mp;
+    for (const SolidVertex &v : r)
+        mp.Add(gp_Pnt(v.x, v.y, 0));
+    mp.Close();
+    if (!mp.IsDone())
+        return false;
+    BRepBuilderAPI_MakeFace f(gp_Pln(gp::XOY()), mp.Wire(), true);
+    if (!f.IsDone())
+        return false;
+    BRepMesh_IncrementalMesh mesh(f.Face(), 1.0, false, 0.5, false);
     TopLoc_Location loc;
-    Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(f, loc);
-    if (t.IsNull())
-        return 0;
-    bool reversed = f.Orientation() == TopAbs_REVERSED;
-    const gp_Trsf &tr = loc.Transformation();
+    Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(f.Face(), loc);
+    if (!mesh.IsDone() || t.IsNull())
+        return false;
+    std::map<std::pair<double, double>, size_t> at;
+    for (size_t i = 0; i < r.size(); i++)
+        at.emplace(std::make_pair(r[i].x, r[i].y), i);
+    std::vector<std::pair<double, double>> xy(t->NbNodes() + 1);
+    for (int i = 1; i <= t->NbNodes(); i++) {
+        gp_Pnt p = t->Node(i);
+        auto w = at.find({p.X(), p.Y()});
+        xy[i] = w == at.end() ? std::make_pair(p.X(), p.Y()) : std::make_pair(r[w->second].x, r[w->second].y);
+    }
     for (int i = 1; i <= t->NbTriangles(); i++) {
         int a, b, c;
         t->Triangle(i).Get(a, b, c);
-        if (reversed)
-            std::swap(b, c);
-        triangle(s, t->Node(a).Transformed(tr), t->Node(b).Transformed(tr), t->Node(c).Transformed(tr));
+        auto [ax, ay] = xy[a];
+        auto [bx, by] = xy[b];
+        auto [cx, cy] = xy[c];
+        if ((bx - ax) * (cy - ay) - (by - ay) * (cx - ax) < 0)
+            std::swap(bx, cx), std::swap(by, cy);
+        triangle(m, {ax, ay, h}, {bx, by, h}, {cx, cy, h});
+        triangle(m, {ax, ay, 0}, {cx, cy, 0}, {bx, by, 0});
     }
-    return (uint32_t)t->NbTriangles();
+    return true;
 }
 
 } // namespace
 
-bool stlBytes(const std::vector<TopoDS_Shape> &shapes, std::string *out)
+bool stlBytes(const std::vector<std::vector<Ring>> &regions, double h, std::string *out)
 {
-    std::string body;
-    uint32_t count = 0;
-    for (const TopoDS_Shape &sh : shapes) {
-        // The walls are flat: the deflection only decides how the caps are cut.
-        BRepMesh_IncrementalMesh mesh(sh, 1.0, false, 0.5, false);
-        if (!mesh.IsDone())
-            return false;
-        for (TopExp_Explorer e(sh, TopAbs_FACE); e.More(); e.Next()) {
-            const TopoDS_Face &f = TopoDS::Face(e.Current());
-            TopLoc_Location loc;
-            if (BRep_Tool::Triangulation(f, loc).IsNull())
+    Mesh m;
+    for (const std::vector<Ring> &rings : regions)
+        for (const Ring &r : rings) {
+            if (!caps(&m, r, h))
                 return false;
-            count += faceTriangles(f, &body);
+            walls(&m, r, h);
         }
-    }
     std::string head = "binary STL written by zirkora-solid";
     head.resize(80, ' ');
     *out = head;
-    put32(out, count);
-    *out += body;
+    put32(out, m.count);
+    *out += m.body;
     return true;
 }

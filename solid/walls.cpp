@@ -2,7 +2,6 @@
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -19,6 +18,8 @@
 #include <gp_Pln.hxx>
 
 #include "solid/corners.h"
+
+#include <algorithm>
 
 static gp_Pnt at(const SolidVertex &v) { return gp_Pnt(v.x, v.y, 0); }
 
@@ -43,6 +44,11 @@ static bool smoothWire(Ring r, TopoDS_Wire *w)
     for (size_t i = 0; i < r.size(); i++)
         if (r[i].corner)
             c.push_back(i);
+    // An edge from a corner round to itself makes a wall the shape check refuses:
+    // a loop with one corner is split at its middle too.
+    if (c.size() == 1)
+        c.push_back((c[0] + r.size() / 2) % r.size());
+    std::sort(c.begin(), c.end());
     BRepBuilderAPI_MakeWire mw;
     if (c.empty()) {
         Handle(Geom_BSplineCurve) b = through(r, 0, r.size(), true);
@@ -80,26 +86,14 @@ static bool smoothWire(Ring r, TopoDS_Wire *w)
     return true;
 }
 
-static bool polygonWire(const Ring &r, TopoDS_Wire *w)
-{
-    BRepBuilderAPI_MakePolygon mp;
-    for (const SolidVertex &v : r)
-        mp.Add(at(v));
-    mp.Close();
-    if (!mp.IsDone())
-        return false;
-    *w = mp.Wire();
-    return true;
-}
-
 // Each ring's face on the plane z = 0, its normal upwards (the rings run
 // counter-clockwise), swept up by h; all of them in one shape.
-static TopoDS_Shape extrude(const std::vector<Ring> &rings, double h, bool (*wire)(const Ring &, TopoDS_Wire *))
+TopoDS_Shape smoothSolid(const std::vector<Ring> &rings, double h)
 {
     std::vector<TopoDS_Shape> solids;
     for (const Ring &r : rings) {
         TopoDS_Wire w;
-        if (!wire(r, &w))
+        if (!smoothWire(r, &w))
             return {};
         BRepBuilderAPI_MakeFace f(gp_Pln(gp::XOY()), w, true);
         if (!f.IsDone())
@@ -122,9 +116,3 @@ static TopoDS_Shape extrude(const std::vector<Ring> &rings, double h, bool (*wir
         return {};
     return s;
 }
-
-static bool smoothWireOf(const Ring &r, TopoDS_Wire *w) { return smoothWire(r, w); }
-
-TopoDS_Shape smoothSolid(const std::vector<Ring> &rings, double h) { return extrude(rings, h, smoothWireOf); }
-
-TopoDS_Shape polygonSolid(const std::vector<Ring> &rings, double h) { return extrude(rings, h, polygonWire); }

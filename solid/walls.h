@@ -9,5 +9,3 @@
 // A solid, or a compound of solids when the region has several pieces; a null
 // shape when the modeller cannot make a valid one.
 TopoDS_Shape smoothSolid(const std::vector<Ring> &rings, double h);
-// The same region with a flat wall on every segment: the polygon's own prism.
-TopoDS_Shape polygonSolid(const std::vector<Ring> &rings, double h);

@@ -66,18 +66,31 @@ static bool thickness(const char *s, double *h)
     return r.ec == std::errc() && r.ptr == end && r.ptr != s && *h > 0 && *h <= 10000;
 }
 
-// The solids of all parts in the file's order; 0, or the exit status.
-static int build(const std::vector<SolidCurve> &curves, bool smooth, double h, std::vector<NamedShape> *parts)
+// The regions of all parts in the file's order; 0, or the exit status.
+static int regions(const std::vector<SolidCurve> &curves, std::vector<std::vector<Ring>> *out)
 {
     for (const SolidCurve &c : curves) {
-        std::vector<Ring> rings = regionOf(c);
-        if (rings.empty())
+        out->push_back(regionOf(c));
+        if (out->back().empty())
             return say(2, "part " + c.name + " leaves no region to make a solid of");
-        TopoDS_Shape s = smooth ? smoothSolid(rings, h) : polygonSolid(rings, h);
-        if (s.IsNull())
-            return say(1, "cannot make a valid solid of part " + c.name);
-        parts->push_back({c.name, s});
     }
+    return 0;
+}
+
+static int stepFile(const std::vector<SolidCurve> &curves, const std::vector<std::vector<Ring>> &rs, double h,
+                    std::string *file)
+{
+    std::vector<NamedShape> parts;
+    for (size_t i = 0; i < curves.size(); i++) {
+        TopoDS_Shape s = smoothSolid(rs[i], h);
+        if (s.IsNull())
+            return say(1, "cannot make a valid solid of part " + curves[i].name);
+        parts.push_back({curves[i].name, s});
+    }
+    std::ostringstream s;
+    if (!writeStep(parts, s))
+        return say(1, "the STEP translation failed");
+    *file = s.str();
     return 0;
 }
 
@@ -91,20 +104,14 @@ static int run(bool step, double h, int out)
         return say(2, why);
     if (curves.empty())
         return say(2, "no part to make a solid of");
-    std::vector<NamedShape> parts;
-    if (int rc = build(curves, step, h, &parts))
+    std::vector<std::vector<Ring>> rs;
+    if (int rc = regions(curves, &rs))
         return rc;
     if (step) {
-        std::ostringstream s;
-        if (!writeStep(parts, s))
-            return say(1, "the STEP translation failed");
-        file = s.str();
-    } else {
-        std::vector<TopoDS_Shape> shapes;
-        for (const NamedShape &p : parts)
-            shapes.push_back(p.shape);
-        if (!stlBytes(shapes, &file))
-            return say(1, "the mesh of the solids failed");
+        if (int rc = stepFile(curves, rs, h, &file))
+            return rc;
+    } else if (!stlBytes(rs, h, &file)) {
+        return say(1, "the mesh of the solids failed");
     }
     if (!writeAll(out, file) || close(out) != 0)
         return say(1, std::string("cannot hand the file over: ") + std::strerror(errno));
