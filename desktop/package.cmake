@@ -13,7 +13,9 @@ as an animation: the profiles of rotary engines, pumps and gears. It exports
 the figure as a DXF drawing for CNC and laser cutting, as a BMP picture or to
 the clipboard. Its texts are Japanese.
 
-zirkora-export writes the same files from the command line.")
+zirkora-export writes the same files from the command line, and the parts
+as solids of a given thickness in STEP files for CAD programs and STL files
+for 3-D printers.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY zirkora)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -86,11 +87,15 @@ bool caps(Mesh *m, const Ring &r, double h)
     for (size_t i = 0; i < r.size(); i++)
         at.emplace(std::make_pair(r[i].x, r[i].y), i);
     std::vector<std::pair<double, double>> xy(t->NbNodes() + 1);
+    size_t onRing = 0;
     for (int i = 1; i <= t->NbNodes(); i++) {
         gp_Pnt p = t->Node(i);
-        auto w = at.find({p.X(), p.Y()});
-        xy[i] = w == at.end() ? std::make_pair(p.X(), p.Y()) : std::make_pair(r[w->second].x, r[w->second].y);
+        xy[i] = {p.X(), p.Y()};
+        onRing += at.count(xy[i]);
     }
+    // A vertex the mesher dropped would leave a gap beside its wall.
+    if (onRing != r.size())
+        return false;
     for (int i = 1; i <= t->NbTriangles(); i++) {
         int a, b, c;
         t->Triangle(i).Get(a, b, c);
@@ -105,13 +110,37 @@ bool caps(Mesh *m, const Ring &r, double h)
     return true;
 }
 
+// The ring as the file's floats hold it, without vertices within a few of their
+// steps of the one before: the mesher would take such a pair for one point, and
+// the floats could not keep them apart anyway.
+Ring asFloats(const Ring &r)
+{
+    double m = 1;
+    for (const SolidVertex &v : r)
+        m = std::max({m, std::fabs(v.x), std::fabs(v.y)});
+    double close = std::ldexp(m, -20);
+    Ring f;
+    for (const SolidVertex &v : r) {
+        SolidVertex q = {(double)(float)v.x, (double)(float)v.y, v.corner};
+        if (f.empty() || std::hypot(q.x - f.back().x, q.y - f.back().y) > close)
+            f.push_back(q);
+    }
+    while (f.size() > 1 && std::hypot(f[0].x - f.back().x, f[0].y - f.back().y) <= close)
+        f.pop_back();
+    return f;
+}
+
 } // namespace
 
 bool stlBytes(const std::vector<std::vector<Ring>> &regions, double h, std::string *out)
 {
     Mesh m;
+    h = (double)(float)h;
     for (const std::vector<Ring> &rings : regions)
-        for (const Ring &r : rings) {
+        for (const Ring &exact : rings) {
+            Ring r = asFloats(exact);
+            if (r.size() < 3)
+                return false;
             if (!caps(&m, r, h))
                 return false;
             walls(&m, r, h);

@@ -8,6 +8,7 @@
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRep_Builder.hxx>
 #include <GeomAPI_Interpolate.hxx>
+#include <ShapeCustom.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 #include <TopoDS.hxx>
@@ -101,7 +102,9 @@ TopoDS_Shape smoothSolid(const std::vector<Ring> &rings, double h)
         BRepPrimAPI_MakePrism p(f.Face(), gp_Vec(0, 0, h), true);
         if (!p.IsDone())
             return {};
-        solids.push_back(p.Shape());
+        // The walls as B-spline surfaces, the caps kept planes: CAD programs
+        // integrate a B-spline face span by span, so that its volume comes out right.
+        solids.push_back(ShapeCustom::ConvertToBSpline(p.Shape(), true, false, false, false));
     }
     TopoDS_Shape s = solids.size() == 1 ? solids[0] : TopoDS_Shape();
     if (solids.size() > 1) {
