@@ -78,7 +78,14 @@ bool caps(Mesh *m, const Ring &r, double h)
     BRepBuilderAPI_MakeFace f(gp_Pln(gp::XOY()), mp.Wire(), true);
     if (!f.IsDone())
         return false;
-    BRepMesh_IncrementalMesh mesh(f.Face(), 1.0, false, 0.5, false);
+    // The cap is cut at its own vertices only: no inner vertices, no refining for
+    // a deflection a plane does not have.
+    IMeshTools_Parameters p;
+    p.Deflection = 1.0;
+    p.Angle = 0.5;
+    p.InternalVerticesMode = false;
+    p.ControlSurfaceDeflection = false;
+    BRepMesh_IncrementalMesh mesh(f.Face(), p);
     TopLoc_Location loc;
     Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(f.Face(), loc);
     if (!mesh.IsDone() || t.IsNull())

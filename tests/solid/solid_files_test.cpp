@@ -195,6 +195,7 @@ std::vector<Read> readStep(const std::string &path)
         p.shape = st->GetShape(free.Value(i));
         parts.push_back(p);
     }
+    XCAFApp_Application::GetApplication()->Close(doc);
     return parts;
 }
 
