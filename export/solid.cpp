@@ -20,8 +20,10 @@ extern char **environ;
 std::string solidPartName(const Curve &c)
 {
     std::string s = c.side < 0 ? "base" : c.side == 0 ? "inner" : "outer";
-    if (c.part > 1)
-        s += "." + std::to_string(c.part);
+    if (c.part > 1) {
+        s += '.';
+        s += std::to_string(c.part);
+    }
     return s;
 }
 

@@ -64,10 +64,74 @@ void walls(Mesh *m, const Ring &r, double h)
     }
 }
 
+// The cap's triangle a, b, c (counter-clockwise) on top, facing up, and below,
+// facing down.
+void capTriangle(Mesh *m, const SolidVertex &a, const SolidVertex &b, const SolidVertex &c, double h)
+{
+    triangle(m, {a.x, a.y, h}, {b.x, b.y, h}, {c.x, c.y, h});
+    triangle(m, {a.x, a.y, 0}, {c.x, c.y, 0}, {b.x, b.y, 0});
+}
+
+double turn(const SolidVertex &a, const SolidVertex &b, const SolidVertex &c)
+{
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+// The ring (counter-clockwise) cut into triangles at its own vertices by clipping
+// ears: a corner whose triangle holds no vertex that turns the other way is cut
+// off. The cost is the vertices times those turning the other way, which for
+// these curves are few; false when that would be too much, or when no ear is left
+// (flat stretches), and nothing is added then.
+bool earCaps(Mesh *m, const Ring &r, double h)
+{
+    size_t n = r.size();
+    std::vector<size_t> prev(n), next(n), reflex;
+    std::vector<char> alive(n, 1);
+    for (size_t i = 0; i < n; i++) {
+        prev[i] = (i + n - 1) % n, next[i] = (i + 1) % n;
+        if (turn(r[prev[i]], r[i], r[next[i]]) <= 0)
+            reflex.push_back(i);
+    }
+    if ((double)n * reflex.size() > 2e8)
+        return false;
+    auto inside = [&](size_t a, size_t b, size_t c, size_t j) {
+        return turn(r[a], r[b], r[j]) >= 0 && turn(r[b], r[c], r[j]) >= 0 && turn(r[c], r[a], r[j]) >= 0;
+    };
+    auto ear = [&](size_t i) {
+        size_t a = prev[i], c = next[i];
+        if (turn(r[a], r[i], r[c]) <= 0)
+            return false;
+        for (size_t j : reflex)
+            if (alive[j] && j != a && j != i && j != c && inside(a, i, c, j))
+                return false;
+        return true;
+    };
+    Mesh cut;
+    size_t left = n, i = 0, tried = 0;
+    while (left > 3) {
+        if (tried > left)
+            return false;
+        if (!ear(i)) {
+            i = next[i], tried++;
+            continue;
+        }
+        capTriangle(&cut, r[prev[i]], r[i], r[next[i]], h);
+        alive[i] = 0, left--, tried = 0;
+        next[prev[i]] = next[i], prev[next[i]] = prev[i];
+        i = prev[i];
+    }
+    if (turn(r[prev[i]], r[i], r[next[i]]) <= 0)
+        return false;
+    capTriangle(&cut, r[prev[i]], r[i], r[next[i]], h);
+    m->body += cut.body;
+    m->count += cut.count;
+    return true;
+}
+
 // The ring's face cut into triangles by the mesher: the bottom facing down, the
 // top facing up. Its straight edges stay whole, so the caps meet the walls at the
 // ring's own vertices; the nodes are the exact vertices, taken back by value.
-bool caps(Mesh *m, const Ring &r, double h)
+bool meshedCaps(Mesh *m, const Ring &r, double h)
 {
     BRepBuilderAPI_MakePolygon mp;
     for (const SolidVertex &v : r)
@@ -111,8 +175,7 @@ bool caps(Mesh *m, const Ring &r, double h)
         auto [cx, cy] = xy[c];
         if ((bx - ax) * (cy - ay) - (by - ay) * (cx - ax) < 0)
             std::swap(bx, cx), std::swap(by, cy);
-        triangle(m, {ax, ay, h}, {bx, by, h}, {cx, cy, h});
-        triangle(m, {ax, ay, 0}, {cx, cy, 0}, {bx, by, 0});
+        capTriangle(m, {ax, ay, false}, {bx, by, false}, {cx, cy, false}, h);
     }
     return true;
 }
@@ -148,7 +211,7 @@ bool stlBytes(const std::vector<std::vector<Ring>> &regions, double h, std::stri
             Ring r = asFloats(exact);
             if (r.size() < 3)
                 return false;
-            if (!caps(&m, r, h))
+            if (!earCaps(&m, r, h) && !meshedCaps(&m, r, h))
                 return false;
             walls(&m, r, h);
         }

@@ -300,7 +300,8 @@ TEST(SolidFiles, StlIsClosedOutwardAndOnTheTrueWalls)
             volume += ((double)a[0] * ((double)b[1] * d[2] - (double)b[2] * d[1]) -
                        (double)a[1] * ((double)b[0] * d[2] - (double)b[2] * d[0]) +
                        (double)a[2] * ((double)b[0] * d[1] - (double)b[1] * d[0])) / 6;
-            double ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2], vx = d[0] - a[0], vy = d[1] - a[1], vz = d[2] - a[2];
+            double ux = (double)b[0] - a[0], uy = (double)b[1] - a[1], uz = (double)b[2] - a[2];
+            double vx = (double)d[0] - a[0], vy = (double)d[1] - a[1], vz = (double)d[2] - a[2];
             double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx, l = std::sqrt(nx * nx + ny * ny + nz * nz);
             normalOff = std::max(normalOff, std::fabs(nx / l - t.n[0]) + std::fabs(ny / l - t.n[1]) + std::fabs(nz / l - t.n[2]));
             for (const V *p : {&a, &b, &d}) {
