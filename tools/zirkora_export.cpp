@@ -125,17 +125,21 @@ static bool realNumber(const char *s, double *v)
     return r.ec == std::errc() && r.ptr == end && r.ptr != s && std::isfinite(*v);
 }
 
-// The formats by name, and the endings of a file name that choose them.
+// The formats by name: what --format takes, and the endings of a file name that
+// choose them (a BMP's ending is Save As's rule, in formatOfName).
 static const struct {
     const char *name;
     char code;
-} formats[] = {{"dxf", 'd'}, {"bmp", 'b'}, {"svg", 's'}, {"csv", 'c'}, {"step", 'p'}, {"stl", 'l'}, {"stp", 'p'}};
+    bool option, ending;
+} formats[] = {{"dxf", 'd', true, false},  {"bmp", 'b', true, false}, {"svg", 's', true, true},
+               {"csv", 'c', true, true},   {"step", 'p', true, true}, {"stp", 'p', false, true},
+               {"stl", 'l', true, true}};
 
 static char formatCode(const char *v)
 {
-    for (int i = 0; i < 6; i++) // stp is an ending, not a --format
-        if (!std::strcmp(v, formats[i].name))
-            return formats[i].code;
+    for (const auto &f : formats)
+        if (f.option && !std::strcmp(v, f.name))
+            return f.code;
     return 0;
 }
 
@@ -155,7 +159,7 @@ static char formatOfName(const char *path)
     if (!std::strcmp(ext, "svg"))
         return 's';
     for (const auto &f : formats)
-        if (f.code != 'b' && !std::strcmp(ext, f.name))
+        if (f.ending && !std::strcmp(ext, f.name))
             return f.code;
     return 'd';
 }
