@@ -3,9 +3,13 @@
 // no solids do not load the solid modeller.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "tool/run_export.h"
@@ -88,6 +92,24 @@ TEST(SolidRefusals, TheEndingOrFormatChoosesTheFile)
         EXPECT_EQ(slurp(out).compare(0, std::strlen(c.starts), c.starts), 0);
         unlink(out.c_str());
     }
+}
+
+// An exporter without zirkora-solid beside it (never one found elsewhere) says so.
+TEST(SolidRefusals, WithoutTheSolidProgramNoFile)
+{
+    std::string dir = tmp("alone");
+    mkdir(dir.c_str(), 0755);
+    std::string bin = dir + "/zirkora-export", out = dir + "/x.step";
+    std::filesystem::copy_file(ZIRKORA_EXPORT_BIN, bin);
+    std::string err = dir + "/err";
+    std::string path = std::string(ZIRKORA_EXPORT_BIN);
+    // The real one on the PATH changes nothing.
+    int st = std::system(("PATH=" + path.substr(0, path.rfind('/')) + ":$PATH " + bin + " --thickness 5 -o " + out +
+                          " 2> " + err).c_str());
+    EXPECT_EQ(WEXITSTATUS(st), 1);
+    EXPECT_NE(slurp(err).find("cannot run " + dir + "/zirkora-solid"), std::string::npos) << slurp(err);
+    EXPECT_FALSE(exists(out));
+    std::filesystem::remove_all(dir);
 }
 
 // The solid modeller takes time to load: only zirkora-solid may link it.
