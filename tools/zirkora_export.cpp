@@ -147,7 +147,7 @@ static bool solidFormat(char f) { return f == 'p' || f == 'l'; }
 
 // The format follows the extension as Save As decides it: the text after the last
 // dot of the file name; "bmp" or "BMP" gives a BMP, "svg" an SVG, "csv" a CSV,
-// anything else a DXF.
+// "step" or "stp" a STEP file, "stl" an STL file, anything else a DXF.
 static char formatOfName(const char *path)
 {
     const char *name = std::strrchr(path, '/');
