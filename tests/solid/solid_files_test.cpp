@@ -48,7 +48,9 @@ struct Part {
     std::string name;
     std::vector<P> wall;
     double offset = 0;
-    int walls;     // smooth stretches of the outline, or the most there may be
+    // Smooth stretches of the outline, or the most there may be: a loop of five
+    // lobes may take a wall for each (and one more where a corner is split).
+    int walls;
     bool exactly;  // walls is the number, not a bound
     double area;   // of the true region; 0 where none is worked out here
 };
@@ -78,7 +80,7 @@ std::vector<Case> makeCases()
         auto out = exact::envelope(d, true, fine), b = exact::base(d, 5 * fine);
         cs.push_back({"housing of a negative z, mode out",
                       {"--mode", "out", "--z", "-5", "--tolerance", "0.005"}, d, 0.005, 0, true,
-                      {{"outer", out, 0, 5, true, exact::area(out)}, {"base", b, 0, 2, false, exact::area(b)}}});
+                      {{"outer", out, 0, 5, true, exact::area(out)}, {"base", b, 0, 6, false, exact::area(b)}}});
     }
     {
         // No envelope: the base curve alone, crossing itself; its region is
@@ -94,7 +96,7 @@ std::vector<Case> makeCases()
         cs.push_back({"both envelopes with a clearance, mode all",
                       {"--mode", "all", "--z", "5", "--R", "100", "--e", "12", "--clearance", "0.5", "--tolerance", "0.002"},
                       d, 0.002, 0.5, true,
-                      {{"outer", out, 0.5, 20, false, 0}, {"inner", in, 0.5, 20, false, 0}, {"base", b, 0, 1, true, exact::area(b)}}});
+                      {{"outer", out, 0.5, 20, false, 0}, {"inner", in, 0.5, 20, false, 0}, {"base", b, 0, 5, false, exact::area(b)}}});
     }
     return cs;
 }
@@ -232,9 +234,15 @@ TEST(SolidFiles, StepHasOneValidSmoothSolidPerPartTrueToTheCurves)
             BRepBndLib::Add(got[k].shape, box);
             EXPECT_NEAR(box.CornerMin().Z(), 0, 1e-6);
             EXPECT_NEAR(box.CornerMax().Z(), H, 1e-6);
+            // And by its default integration, a fixed number of points a span, as
+            // CAD programs show the volume: right only for walls of few spans.
+            GProp_GProps plain;
+            BRepGProp::VolumeProperties(got[k].shape, plain);
+            double P = exact::length(want.wall);
+            EXPECT_NEAR(plain.Mass(), g.Mass(), P * c.T * H);
             if (want.area > 0) {
-                double P = exact::length(want.wall);
                 EXPECT_NEAR(g.Mass(), want.area * H, P * c.T * H);
+                EXPECT_NEAR(plain.Mass(), want.area * H, P * c.T * H);
                 EXPECT_NEAR(footArea(got[k].shape), want.area, P * c.T);
             }
             // The walls' foot, sampled between the vertices too, lies on the true wall.
