@@ -33,6 +33,10 @@ TEST(SolidRefusals, BadThicknessOrNoRegionLeaveNoFile)
         {{"--thickness", "5"}, "x.dxf", "applies to STEP and STL files only"},
         {{"--thickness", "5", "--format", "svg"}, "x.step", "applies to STEP and STL files only"},
         {{"--thickness", "5"}, "x.bmp", "applies to STEP and STL files only"},
+        {{"--thickness", "5", "--layers"}, "x.stl", "named by their parts"},
+        {{"--thickness", "5", "--layers"}, "x.step", "named by their parts"},
+        // Guide circles are no solids: --only guides leaves no part.
+        {{"--thickness", "5", "--only", "guides"}, "x.step", "no part to make a solid of"},
         // A base curve of two vertices encloses nothing.
         {{"--z", "2", "--n", "1", "--thickness", "5"}, "x.stl", "part inner leaves no region"},
         {{"--z", "2", "--n", "1", "--thickness", "5"}, "x.step", "part inner leaves no region"},
@@ -49,9 +53,17 @@ TEST(SolidRefusals, BadThicknessOrNoRegionLeaveNoFile)
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_FALSE(exists(out));
     }
-    Result r = runExport({"--info", "--thickness", "5"});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("--thickness"), std::string::npos) << r.err;
+    // --info measures the drawing: a thickness, given or from a design, is refused.
+    std::string design = tmp("design.json");
+    std::ofstream(design) << "{\"thickness\": 5}";
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"--info", "--thickness", "5"}, {"--info", "--design", design}}) {
+        Result r = runExport(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("--thickness applies to STEP and STL files only"), std::string::npos) << r.err;
+    }
+    unlink(design.c_str());
 }
 
 TEST(SolidRefusals, WriteFailureKeepsTheOldFile)

@@ -262,6 +262,61 @@ TEST(SolidFiles, StepHasOneValidSmoothSolidPerPartTrueToTheCurves)
     }
 }
 
+// The same solids through a design file and through standard output; --only and
+// the offsets decide the parts; --units in gives a STEP file in inches, which a
+// reader takes back to millimetres.
+TEST(SolidFiles, DesignStandardOutputPartsAndUnits)
+{
+    std::string design = tmp("rotor.json"), file = tmp("rotor.stl");
+    std::ofstream(design) << "{\"clearance\": 0.1, \"thickness\": 20}";
+    Result byDesign = runExport({"--design", design, "-o", file});
+    ASSERT_EQ(byDesign.status, 0) << byDesign.err;
+    std::string stl = slurp(file);
+    unlink(file.c_str());
+    unlink(design.c_str());
+    Result piped = runExport({"--clearance", "0.1", "--thickness", "20", "--format", "stl", "-o", "-"});
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, stl);
+    EXPECT_GT(stl.size(), 84u);
+
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> names;
+    } parts[] = {
+        {{"--only", "inner", "--clearance", "0.1"}, {"inner"}},
+        {{"--mode", "all", "--only", "outer,inner", "--base-offset", "2"}, {"outer", "inner"}},
+        {{"--only", "base"}, {"base"}},
+    };
+    for (const auto &p : parts) {
+        SCOPED_TRACE(::testing::PrintToString(p.args));
+        std::string path = tmp("part.step");
+        Result r = runExport(with(p.args, {"--thickness", "20", "-o", path}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<Read> got = readStep(path);
+        unlink(path.c_str());
+        ASSERT_EQ(got.size(), p.names.size());
+        for (size_t k = 0; k < got.size(); k++)
+            EXPECT_EQ(got[k].name, p.names[k]);
+    }
+
+    // The same numbers in inches: a reader in millimetres sees 25.4 times the box.
+    Bnd_Box box[2];
+    for (int inches = 0; inches < 2; inches++) {
+        std::string path = tmp("units.step");
+        Result r = runExport({"--only", "inner", "--units", inches ? "in" : "mm", "--thickness", "20", "-o", path});
+        ASSERT_EQ(r.status, 0) << r.err;
+        if (inches)
+            EXPECT_NE(slurp(path).find("INCH"), std::string::npos);
+        std::vector<Read> got = readStep(path);
+        unlink(path.c_str());
+        ASSERT_EQ(got.size(), 1u);
+        BRepBndLib::Add(got[0].shape, box[inches]);
+    }
+    EXPECT_NEAR(box[1].CornerMax().Z(), 20 * 25.4, 1e-6);
+    EXPECT_NEAR(box[1].CornerMax().X(), box[0].CornerMax().X() * 25.4, 1e-4);
+    EXPECT_NEAR(box[1].CornerMin().Y(), box[0].CornerMin().Y() * 25.4, 1e-4);
+}
+
 struct Triangle {
     float n[3], v[3][3];
 };
