@@ -71,6 +71,25 @@ int writef()
     return blockEnd();
 }
 
+// A VERTEX of a chain of arcs: its numbers exact, its bulge in group 42 when the
+// piece to the next vertex is an arc.
+static void arcVertex(Pt p, double bulge, bool colour)
+{
+    lit("VERTEX\n 8\n0\n");
+    if (colour)
+        lit(colourGroup);
+    lit(" 10\n");
+    numExact(p.x);
+    lit("\n 20\n");
+    numExact(p.y);
+    if (bulge != 0) {
+        lit("\n 42\n");
+        numExact(bulge);
+    }
+    lit("\n 0\n");
+    pieceDone();
+}
+
 int writeDxf(const Figure &f)
 {
     cs.x01 = 0;
@@ -82,8 +101,11 @@ int writeDxf(const Figure &f)
     for (const Curve &c : f.curves) {
         bool colour = c.side < 0;
         wtext1(colour);
-        for (const Pt &p : c.pts)
-            wtext2(p.x, p.y, colour);
+        for (size_t i = 0; i < c.pts.size(); i++)
+            if (c.bulge.empty())
+                wtext2(c.pts[i].x, c.pts[i].y, colour);
+            else
+                arcVertex(c.pts[i], c.bulge[i], colour);
         wtext3();
     }
     wtext4();

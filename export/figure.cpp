@@ -9,9 +9,9 @@ static void open(bool colour)
 {
     int pass = (int)into->curves.size() + 1; // the passes come first
     if (colour)
-        into->curves.push_back({-1, 0, 1, {}});
+        into->curves.push_back({-1, 0, 1, {}, {}});
     else
-        into->curves.push_back({cs.ck1, pass, 1, {}});
+        into->curves.push_back({cs.ck1, pass, 1, {}, {}});
 }
 
 static void vertex(double x, double y, bool) { into->curves.back().pts.push_back({x, y}); }

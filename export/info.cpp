@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/curve_state.h"
+#include "export/arcs.h"
 #include "export/measures.h"
 
 static void real(std::string *s, double v)
@@ -26,7 +27,7 @@ static void curves(std::string *s, const Figure &f)
     *s += "  \"curves\": [";
     for (size_t i = 0; i < f.curves.size(); i++) {
         const Curve &c = f.curves[i];
-        Measures m = measure(c.pts);
+        Measures m = c.bulge.empty() ? measure(c.pts) : measureArcs(c);
         *s += i ? ",\n" : "\n";
         *s += "    {\"name\": \"" + curveName(c) + "\", ";
         key(s, "area", m.area);
@@ -38,25 +39,29 @@ static void curves(std::string *s, const Figure &f)
             real(s, box[k]);
             *s += k < 3 ? ", " : "]";
         }
-        *s += ", \"vertices\": " + std::to_string(c.pts.size()) + "}";
+        *s += ", \"vertices\": " + std::to_string(c.pts.size());
+        if (!c.bulge.empty())
+            *s += ", \"arcs\": " + std::to_string(arcCount(c));
+        *s += "}";
     }
     *s += "\n  ],\n";
 }
 
-static void gaps(std::string *s, const Figure &f)
+// Between arcs, between their chords within sag of them.
+static void gaps(std::string *s, const Figure &f, double sag)
 {
     *s += "  \"gaps\": [";
-    const Curve &base = f.curves.back();
+    const std::vector<Pt> base = densify(f.curves.back(), sag);
     for (size_t i = 0; i + 1 < f.curves.size(); i++) {
         *s += i ? ",\n" : "\n";
         *s += "    {\"name\": \"" + curveName(f.curves[i]) + "\", ";
-        key(s, "gap", gap(f.curves[i].pts, base.pts));
+        key(s, "gap", gap(densify(f.curves[i], sag), base));
         *s += "}";
     }
     *s += f.curves.size() > 1 ? "\n  ]\n" : "]\n";
 }
 
-std::string infoJson(const Figure &f, double dev, double clear)
+std::string infoJson(const Figure &f, double dev, double clear, double arcTol)
 {
     std::string s = "{\n  ";
     key(&s, "R", cs.r0_d);
@@ -71,10 +76,18 @@ std::string infoJson(const Figure &f, double dev, double clear)
         key(&s, "clearance", clear);
         s += ", ";
     }
+    if (arcTol > 0) {
+        size_t arcs = 0;
+        for (const Curve &c : f.curves)
+            arcs += arcCount(c);
+        s += "\"arcs\": " + std::to_string(arcs) + ", ";
+        key(&s, "tolerance", arcTol);
+        s += ", ";
+    }
     key(&s, "deviation", dev);
     s += ",\n";
     curves(&s, f);
-    gaps(&s, f);
+    gaps(&s, f, arcTol / 100);
     s += "}\n";
     return s;
 }

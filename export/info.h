@@ -9,5 +9,7 @@
 #include "export/figure.h"
 
 // f is the file's figure for the current state (after any clearance); dev its
-// deviation, clear the clearance (below 0: none).
-std::string infoJson(const Figure &f, double dev, double clear);
+// deviation, clear the clearance (below 0: none). For a figure of arcs arcTol is
+// the tolerance of the fit and dev the largest distance it measured; the figures
+// are those of the arcs, with their number.
+std::string infoJson(const Figure &f, double dev, double clear, double arcTol = 0);

@@ -21,6 +21,7 @@
 #include "display/scene.h"
 #include "engine/curve_state.h"
 #include "engine/tracing.h"
+#include "export/arcs.h"
 #include "export/bmp.h"
 #include "export/clearance.h"
 #include "export/csv.h"
@@ -36,7 +37,7 @@
 static const char usage[] =
     "usage: zirkora-export [--R V] [--e V] [--z V] [--n N | --tolerance T] [--mode in|out|all]\n"
     "                      [--t0 DEG] [--size WxH] [--no-autoresize] [--clearance D]\n"
-    "                      [--format dxf|bmp|svg|csv] -o FILE\n"
+    "                      [--arcs] [--format dxf|bmp|svg|csv] -o FILE\n"
     "       zirkora-export [options] --info\n"
     "\n"
     "Writes the figure as a DXF drawing, exactly as the program's Save As would for that\n"
@@ -58,6 +59,10 @@ static const char usage[] =
     "  --clearance D    the envelopes moved D units away from the base curve (the rotor\n"
     "                   of mode in shrinks, the housing of mode out grows), round joins,\n"
     "                   0 <= D <= 10000; not for a BMP\n"
+    "  --arcs           every curve as a chain of tangent circular arcs fitted to the\n"
+    "                   true curves within --tolerance T (default 0.001), a vertex at\n"
+    "                   each corner: DXF bulges, SVG arcs, a CSV bulge column; the\n"
+    "                   numbers exact; not for a BMP, not with --n or --clearance\n"
     "  --format F       dxf, bmp, svg or csv, whatever the name of FILE\n"
     "  --info           write no file: print the figures of the design as JSON (areas,\n"
     "                   lengths, boxes and vertices of the curves, their gaps, the\n"
@@ -70,7 +75,8 @@ static const char usage[] =
     "  zirkora-export --z 5 --mode all --size 800x620 -o picture.bmp\n"
     "  zirkora-export --clearance 0.1 -o rotor.svg\n"
     "  zirkora-export --mode out --tolerance 0.001 --format csv -o housing.txt\n"
-    "  zirkora-export --clearance 0.1 --info\n";
+    "  zirkora-export --clearance 0.1 --info\n"
+    "  zirkora-export --mode out --arcs --tolerance 0.001 -o housing.dxf\n";
 
 struct Options {
     double R = r00, e = e00, z = z00;
@@ -81,7 +87,7 @@ struct Options {
     char format = 0;    // 'd' DXF, 'b' BMP, 's' SVG, 'c' CSV; 0: by the name
     double clear = -1;  // the clearance; below 0 none
     double tol = 0;     // the tolerance that picks n; 0 none
-    bool nGiven = false, info = false;
+    bool nGiven = false, info = false, arcs = false;
 };
 
 static int bad(const char *opt, const char *range)
@@ -158,6 +164,8 @@ static int combination(Options *o)
         return bad("--clearance", "applies to DXF, SVG and CSV files, not to a BMP picture");
     if (o->nGiven && o->tol > 0)
         return bad("--tolerance", "picks n itself: give either --n or --tolerance");
+    if (o->arcs && (o->format == 'b' || o->nGiven || o->clear >= 0))
+        return bad("--arcs", "fits the true curves within --tolerance: not for a BMP, not with --n or --clearance");
     return 0;
 }
 
@@ -180,6 +188,10 @@ static int parse(int argc, char **argv, Options *o)
         }
         if (!std::strcmp(a, "--info")) {
             o->info = true;
+            continue;
+        }
+        if (!std::strcmp(a, "--arcs")) {
+            o->arcs = true;
             continue;
         }
         // Each option with a value and what it accepts, for the answer to bad input.
@@ -309,7 +321,9 @@ static double dev; // how far its polylines stray from the true curves, for --in
 // Chooses n for --tolerance; 0 when done, else the exit status.
 static int pickN(Options *o)
 {
-    if (o->tol <= 0)
+    if (o->arcs && o->tol <= 0)
+        o->tol = 0.001;
+    if (o->tol <= 0 || o->arcs)
         return 0;
     if (!(o->n = pickSteps(o->tol, maxVertices)))
         return bad("--tolerance", "is finer than any n up to 100000 within 10 million vertices reaches");
@@ -317,8 +331,22 @@ static int pickN(Options *o)
     return 0;
 }
 
+// The arcs come within a tolerance that the doubles can still tell from 0 at the
+// figure's size: 1e-10 of it, some thousand times their last digit.
+static int fitFigure(const Options &o)
+{
+    if (o.tol < 1e-10 * (o.R + o.e))
+        return bad("--tolerance", "is too fine for arcs at this size: at least 1e-10 (R + e)");
+    dev = fitArcs(&fig, o.tol);
+    if (vertexCount(fig) > maxVertices)
+        return bad("--tolerance", "gives more than 10 million vertices of arcs; choose a larger T");
+    return 0;
+}
+
 static int prepare(const Options &o)
 {
+    if (o.arcs)
+        return fitFigure(o);
     if (!o.info && (o.format == 'b' || (o.format == 'd' && o.clear < 0)))
         return 0; // written straight from the traces
     collectFigure(&fig);
@@ -355,7 +383,7 @@ static int writeOutput(const Options &o)
     case 'c':
         return writeCsv(fig);
     default:
-        return o.clear < 0 ? writef() : writeDxf(fig);
+        return o.clear < 0 && !o.arcs ? writef() : writeDxf(fig);
     }
 }
 
@@ -404,7 +432,7 @@ int main(int argc, char **argv)
     if ((rc = ready(&o)))
         return rc;
     if (o.info) {
-        std::fputs(infoJson(fig, dev, o.clear).c_str(), stdout);
+        std::fputs(infoJson(fig, dev, o.clear, o.arcs ? o.tol : 0).c_str(), stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
     return writeFile(o);
