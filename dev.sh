@@ -10,7 +10,8 @@ cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev qt6-translations-l10n
           fonts-ipafont-gothic locales xvfb xauth
-          pkg-config libpolyclipping-dev libboost-dev librsvg2-bin libxml2-utils libpng-dev nlohmann-json3-dev)
+          pkg-config libpolyclipping-dev libboost-dev librsvg2-bin libxml2-utils libpng-dev nlohmann-json3-dev
+          python3-ezdxf)
 # What the package step builds and checks the package with.
 package_tools=(dpkg-dev file man-db desktop-file-utils appstream lintian)
 

@@ -29,7 +29,7 @@ static constexpr double twoPi = 2 * M_PI;
 static constexpr int samples = 16;       // points of the exact curve each biarc is checked at
 static constexpr double maxStep = 0.25;  // of a biarc's length between two of them
 static constexpr double minSpan = 1e-12; // of a piece: the smallest span split further
-static constexpr double share = 0.7;     // of the tolerance the fit aims at: the rest for
+static constexpr double share = 0.85;    // of the tolerance the fit aims at: the rest for
                                          // what lies between its checks
 
 static double fitTol, tolerance, worst;
