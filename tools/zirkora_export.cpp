@@ -62,7 +62,8 @@ static const char usage[] =
     "  --arcs           every curve as a chain of tangent circular arcs fitted to the\n"
     "                   true curves within --tolerance T (default 0.001), a vertex at\n"
     "                   each corner: DXF bulges, SVG arcs, a CSV bulge column; the\n"
-    "                   numbers exact; not for a BMP, not with --n or --clearance\n"
+    "                   numbers exact; --clearance moves the arcs about their own\n"
+    "                   centres; not for a BMP, not with --n\n"
     "  --format F       dxf, bmp, svg or csv, whatever the name of FILE\n"
     "  --info           write no file: print the figures of the design as JSON (areas,\n"
     "                   lengths, boxes and vertices of the curves, their gaps, the\n"
@@ -164,8 +165,8 @@ static int combination(Options *o)
         return bad("--clearance", "applies to DXF, SVG and CSV files, not to a BMP picture");
     if (o->nGiven && o->tol > 0)
         return bad("--tolerance", "picks n itself: give either --n or --tolerance");
-    if (o->arcs && (o->format == 'b' || o->nGiven || o->clear >= 0))
-        return bad("--arcs", "fits the true curves within --tolerance: not for a BMP, not with --n or --clearance");
+    if (o->arcs && (o->format == 'b' || o->nGiven))
+        return bad("--arcs", "fits the true curves within --tolerance: not for a BMP, not with --n");
     return 0;
 }
 
@@ -338,6 +339,9 @@ static int fitFigure(const Options &o)
     if (o.tol < 1e-10 * (o.R + o.e))
         return bad("--tolerance", "is too fine for arcs at this size: at least 1e-10 (R + e)");
     dev = fitArcs(&fig, o.tol);
+    for (Curve &c : fig.curves)
+        if (o.clear >= 0 && c.pass != 0 && !offsetChain(c, c.side == 0 ? -o.clear : o.clear, &c))
+            return bad("--clearance", "folds the arcs of an envelope over: no local parallel at that distance");
     if (vertexCount(fig) > maxVertices)
         return bad("--tolerance", "gives more than 10 million vertices of arcs; choose a larger T");
     return 0;
