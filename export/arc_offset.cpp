@@ -206,7 +206,10 @@ bool offsetChain(const Curve &c, double d, Curve *out)
     }
     while (r.pts.size() > 1 && r.pts.back().x == r.pts[0].x && r.pts.back().y == r.pts[0].y)
         r.pts.pop_back(), r.bulge.pop_back();
-    if (r.pts.size() < 3)
+    // A parallel that went past the middle of the curve turns round or swells where
+    // it should shrink: then there is none.
+    double was = twiceArea(c), now = r.pts.size() < 3 ? 0 : twiceArea(r);
+    if (!(now * was > 0) || (left * was < 0) != (std::fabs(now) > std::fabs(was)))
         return false;
     *out = std::move(r);
     return true;

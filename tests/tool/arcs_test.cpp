@@ -321,6 +321,90 @@ TEST(ExportArcs, ChainsLieWithinTheToleranceOfTheTrueCurves)
     }
 }
 
+// With --clearance D each envelope's arcs lie at D from its true curve within T,
+// on the side the clearance moves it (the rotor in, the housing out), and the true
+// parallel at D (the curve's points moved D along their normals, round about the
+// corners that open, without what comes nearer than D to the curve) lies within T
+// of them.
+TEST(ExportArcs, ClearanceGivesTheTrueParallels)
+{
+    const struct {
+        Figure f;
+        double D;
+    } cases[] = {
+        {figures[0], 0.1},
+        {figures[1], 2},
+        {figures[3], 5},
+        {figures[1], 20},
+    };
+    for (const auto &c : cases) {
+        const Figure &f = c.f;
+        std::string out = tmp("clear.dxf");
+        std::vector<std::string> args = f.args();
+        args.insert(args.end(), {"--clearance", std::to_string(c.D), "-o", out});
+        Result run = runExport(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<bool> closed;
+        std::vector<Chain> chains = readChains(slurp(out), &closed);
+        unlink(out.c_str());
+        const int steps = 2048;
+        std::vector<Truth> want = truths(f, steps);
+        ASSERT_EQ(chains.size(), want.size());
+        for (size_t k = 0; k + 1 < chains.size(); k++) {
+            SCOPED_TRACE(testing::Message() << "z " << f.z << " " << f.mode << " D " << c.D << ", curve " << k);
+            const std::vector<C> &x = want[k].pts;
+            const Chain &ch = chains[k];
+            size_t m = x.size(), n = ch.size();
+            bool inner = !std::strcmp(f.mode, "in") || k == 1;
+            double twice = 0;
+            for (size_t j = 0; j < m; j++)
+                twice += (std::conj(x[j]) * x[(j + 1) % m]).imag();
+            // Outwards is to the right of a counterclockwise curve; the rotor moves in.
+            double side = (twice > 0 ? 1 : -1) * (inner ? -1 : 1);
+            auto toCurve = [&](C y, size_t *hint) {
+                return nearestOf(m, hint, m / 4, 1e300, [&](size_t j) { return toSegment(y, x[j], x[(j + 1) % m]); });
+            };
+            double worstAt = 0;
+            size_t hint = 0;
+            for (size_t i = 0; i < n; i++)
+                for (int j = 0; j < 32; j++) {
+                    C y = onArc(pt(ch[i]), pt(ch[(i + 1) % n]), ch[i].b, j / 32.0);
+                    worstAt = std::max(worstAt, std::fabs(toCurve(y, &hint) - c.D));
+                }
+            EXPECT_LE(worstAt, f.T);
+            // The true parallel: each point moved along the normal of its chord
+            // neighbours; at a tip the fan between the two sides' normals.
+            std::vector<C> parallel;
+            auto normal = [&](C along) { return along / std::abs(along) * C(0, -side); };
+            for (size_t j = 0; j < m; j++) {
+                C before = x[j] - x[(j + m - 1) % m], after = x[(j + 1) % m] - x[j];
+                if (j % steps != 0) {
+                    parallel.push_back(x[j] + c.D * normal(x[(j + 1) % m] - x[(j + m - 1) % m]));
+                    continue;
+                }
+                C n1 = normal(before), n2 = normal(after);
+                double turn = std::arg(n2 / n1);
+                for (int q = 0; q <= 16; q++)
+                    parallel.push_back(x[j] + c.D * n1 * std::polar(1.0, turn * q / 16));
+            }
+            double worstFrom = 0;
+            size_t near = 0, kept = 0, arcHint = 0;
+            for (size_t j = 0; j < parallel.size(); j++) {
+                size_t h = j * m / parallel.size();
+                if (toCurve(parallel[j], &h) < c.D - f.T / 2)
+                    continue; // cut away where the parallel comes back too near
+                kept++;
+                worstFrom = std::max(worstFrom, nearestOf(n, &arcHint, 6, f.T, [&](size_t i) {
+                    return toArc(parallel[j], pt(ch[i]), pt(ch[(i + 1) % n]), ch[i].b);
+                }));
+                (void)near;
+            }
+            EXPECT_GT(kept, parallel.size() / 2);
+            EXPECT_LE(worstFrom, f.T);
+        }
+    }
+}
+
 std::string written(std::vector<std::string> args, const std::string &name)
 {
     std::string out = tmp(name);
@@ -502,7 +586,7 @@ TEST(ExportArcs, Refusals)
     for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
              {"--arcs", "--size", "500x460"}, // a BMP
              {"--arcs", "--n", "30"},
-             {"--arcs", "--clearance", "0.1"},
+             {"--arcs", "--clearance", "100"}, // more than the rotor holds
              {"--arcs", "--R", "10000", "--tolerance", "1e-7"},
          }) {
         std::string out = tmp(args[1] == "--size" ? "refused.bmp" : "refused.dxf");
