@@ -50,7 +50,7 @@ static const char usage[] =
     "  --n N            steps per envelope segment, 1..100000 (default 30; the program\n"
     "                   itself goes to 100); at most 10 million vertices in all\n"
     "  --tolerance T    the smallest n whose polylines lie within T of the true curves,\n"
-    "                   0 < T <= 1000 (instead of --n)\n"
+    "                   0 < T <= 1000 (instead of --n); with --arcs the arcs' tolerance\n"
     "  --mode M         envelope mode in, out or all (default in)\n"
     "  --t0 DEG         rotation angle in whole degrees, -32399..32399 (default 0)\n"
     "  --size WxH       client area of the window in pixels, 1 <= W <= 16384,\n"

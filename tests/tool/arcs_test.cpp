@@ -216,10 +216,11 @@ double toArc(C x, C a, C b, double k)
 // The smallest distance from x to the items near hint (cyclic), or to all of them
 // when none near it is within limit (for the first 50 such points: a chain that
 // strays that often has failed already); hint moves to the nearest.
+int fullScans = 0; // of the chain being checked
+
 template <class D>
 double nearestOf(size_t n, size_t *hint, size_t window, double limit, D dist)
 {
-    static int scans = 0;
     double best = 1e300;
     size_t at = *hint;
     auto look = [&](size_t i) {
@@ -229,7 +230,7 @@ double nearestOf(size_t n, size_t *hint, size_t window, double limit, D dist)
     };
     for (size_t w = 0; w <= 2 * window && w < n; w++)
         look((*hint + n - window + w) % n);
-    if (best > limit && scans++ < 50)
+    if (best > limit && fullScans++ < 50)
         for (size_t i = 0; i < n; i++)
             look(i);
     *hint = at;
@@ -244,6 +245,7 @@ struct Report {
 Report check(const Chain &ch, const Truth &t, double T, double scale)
 {
     Report r;
+    fullScans = 0;
     size_t n = ch.size();
     auto a = [&](size_t i) { return pt(ch[i]); };
     auto b = [&](size_t i) { return pt(ch[(i + 1) % n]); };
@@ -290,9 +292,12 @@ const Figure figures[] = {
     {10000, 100, 100, "all", 0, 0.001}, // the largest figure, cusps and K = z
 };
 
-TEST(ExportArcs, ChainsLieWithinTheToleranceOfTheTrueCurves)
+class ExportArcsTable : public testing::TestWithParam<Figure> {};
+
+TEST_P(ExportArcsTable, ChainsLieWithinTheToleranceOfTheTrueCurves)
 {
-    for (const Figure &f : figures) {
+    {
+        const Figure &f = GetParam();
         std::string out = tmp("arcs.dxf");
         std::vector<std::string> args = f.args();
         args.insert(args.end(), {"-o", out});
@@ -326,18 +331,17 @@ TEST(ExportArcs, ChainsLieWithinTheToleranceOfTheTrueCurves)
 // parallel at D (the curve's points moved D along their normals, round about the
 // corners that open, without what comes nearer than D to the curve) lies within T
 // of them.
-TEST(ExportArcs, ClearanceGivesTheTrueParallels)
+struct Clearance {
+    Figure f;
+    double D;
+};
+
+class ExportArcsClearance : public testing::TestWithParam<Clearance> {};
+
+TEST_P(ExportArcsClearance, GivesTheTrueParallels)
 {
-    const struct {
-        Figure f;
-        double D;
-    } cases[] = {
-        {figures[0], 0.1},
-        {figures[1], 2},
-        {figures[3], 5},
-        {figures[1], 20},
-    };
-    for (const auto &c : cases) {
+    {
+        const Clearance &c = GetParam();
         const Figure &f = c.f;
         std::string out = tmp("clear.dxf");
         std::vector<std::string> args = f.args();
@@ -352,6 +356,7 @@ TEST(ExportArcs, ClearanceGivesTheTrueParallels)
         ASSERT_EQ(chains.size(), want.size());
         for (size_t k = 0; k + 1 < chains.size(); k++) {
             SCOPED_TRACE(testing::Message() << "z " << f.z << " " << f.mode << " D " << c.D << ", curve " << k);
+            fullScans = 0;
             const std::vector<C> &x = want[k].pts;
             const Chain &ch = chains[k];
             size_t m = x.size(), n = ch.size();
@@ -404,6 +409,12 @@ TEST(ExportArcs, ClearanceGivesTheTrueParallels)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Figures, ExportArcsTable, testing::ValuesIn(figures));
+
+INSTANTIATE_TEST_SUITE_P(Figures, ExportArcsClearance,
+                         testing::Values(Clearance{figures[0], 0.1}, Clearance{figures[1], 2}, Clearance{figures[3], 5},
+                                         Clearance{figures[1], 20}));
 
 std::string written(std::vector<std::string> args, const std::string &name)
 {
