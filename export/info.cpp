@@ -47,7 +47,7 @@ static void curves(std::string *s, const Figure &f)
     *s += "\n  ],\n";
 }
 
-// Between arcs, between their chords within sag of them.
+// Between arcs, between their chords within sag of them (a tenth of the tolerance).
 static void gaps(std::string *s, const Figure &f, double sag)
 {
     *s += "  \"gaps\": [";
@@ -87,7 +87,7 @@ std::string infoJson(const Figure &f, double dev, double clear, double arcTol)
     key(&s, "deviation", dev);
     s += ",\n";
     curves(&s, f);
-    gaps(&s, f, arcTol / 100);
+    gaps(&s, f, arcTol / 10);
     s += "}\n";
     return s;
 }
