@@ -11,11 +11,12 @@ static void whole(size_t v)
 }
 
 // One row: a circle has its radius, a vertex an empty field there; in a figure of
-// arcs a last field, the vertex's bulge (empty for a circle), and every number exact.
+// arcs a last field, the vertex's bulge (empty for a circle), and the vertices'
+// numbers exact as the DXF writes them there.
 static void row(const std::string &name, size_t index, double x, double y, const double *r, const double *bulge,
                 bool arcs)
 {
-    void (*number)(double) = arcs ? numExact : num;
+    void (*number)(double) = arcs && !r ? numExact : num;
     put(name.data(), name.size());
     lit(",");
     whole(index);
