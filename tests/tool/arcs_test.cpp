@@ -89,6 +89,18 @@ struct Figure {
     }
 };
 
+// The case's name in the test's own: z3_in_R120_e20_t0_30, zm7 for z = -7.
+std::string caseName(const Figure &f)
+{
+    auto num = [](double v) {
+        std::string s = std::to_string((long long)std::llround(std::fabs(v)));
+        return (v < 0 ? "m" : "") + s;
+    };
+    return "z" + num(f.z) + "_" + f.mode + "_R" + num(f.R) + "_e" + num(f.e) + "_t0_" + num(f.t0);
+}
+
+void PrintTo(const Figure &f, std::ostream *os) { *os << caseName(f) << " T " << f.T; }
+
 constexpr double progPi = 3.14159265;
 
 struct Truth {
@@ -309,7 +321,7 @@ TEST_P(ExportArcsTable, ChainsLieWithinTheToleranceOfTheTrueCurves)
         size_t vertices = 0;
         for (const Chain &c : chains)
             vertices += c.size();
-        std::vector<Truth> want = truths(f, (int)std::max<size_t>(4096, 32 * vertices / std::abs(f.z)));
+        std::vector<Truth> want = truths(f, (int)std::max<size_t>(4096, 16 * vertices / std::abs(f.z)));
         ASSERT_EQ(chains.size(), want.size()) << f.R << " " << f.z << " " << f.mode;
         for (size_t k = 0; k < chains.size(); k++) {
             SCOPED_TRACE(testing::Message() << "R " << f.R << " e " << f.e << " z " << f.z << " " << f.mode
@@ -335,6 +347,8 @@ struct Clearance {
     Figure f;
     double D;
 };
+
+void PrintTo(const Clearance &c, std::ostream *os) { *os << caseName(c.f) << " D " << c.D; }
 
 class ExportArcsClearance : public testing::TestWithParam<Clearance> {};
 
@@ -410,11 +424,15 @@ TEST_P(ExportArcsClearance, GivesTheTrueParallels)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Figures, ExportArcsTable, testing::ValuesIn(figures));
+INSTANTIATE_TEST_SUITE_P(Figures, ExportArcsTable, testing::ValuesIn(figures),
+                         [](const testing::TestParamInfo<Figure> &i) { return caseName(i.param); });
 
 INSTANTIATE_TEST_SUITE_P(Figures, ExportArcsClearance,
                          testing::Values(Clearance{figures[0], 0.1}, Clearance{figures[1], 2}, Clearance{figures[3], 5},
-                                         Clearance{figures[1], 20}));
+                                         Clearance{figures[1], 20}),
+                         [](const testing::TestParamInfo<Clearance> &i) {
+                             return caseName(i.param.f) + "_D" + std::to_string(i.index);
+                         });
 
 std::string written(std::vector<std::string> args, const std::string &name)
 {
