@@ -53,7 +53,7 @@ bool applyClearance(Figure *f, double d)
         if (out.empty())
             return false;
         for (size_t i = 0; i < out.size(); i++)
-            curves.push_back({c.side, c.pass, (int)i + 1, fromGrid(out[i])});
+            curves.push_back({c.side, c.pass, (int)i + 1, fromGrid(out[i]), {}});
     }
     f->curves = std::move(curves);
     return true;

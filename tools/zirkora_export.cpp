@@ -1,9 +1,10 @@
 // zirkora-export: writes the figure for a parameter set as a DXF drawing or a BMP
 // picture, exactly as the desktop program's Save As writes it for the same state and
 // client-area size, or as an SVG drawing or a CSV table of the same points; offsets
-// the envelopes by a clearance, puts the parts on layers or writes some of them,
-// picks n for a tolerance and prints the figures of the design, which read back as
-// a design file (tools/export_options.cpp). For scripts, laser cutters and CNC
+// the envelopes by a clearance, fits chains of tangent arcs to the true curves,
+// puts the parts on layers or writes some of them, picks n for a tolerance and
+// prints the figures of the design, which read back as a design file
+// (tools/export_options.cpp). For scripts, laser cutters and CNC
 // work; the desktop program takes no parameters on its command line.
 #include <cerrno>
 #include <charconv>
@@ -18,6 +19,7 @@
 #include "display/scene.h"
 #include "engine/curve_state.h"
 #include "engine/tracing.h"
+#include "export/arcs.h"
 #include "export/bmp.h"
 #include "export/clearance.h"
 #include "export/csv.h"
@@ -56,10 +58,21 @@ static int combination(Options *o)
             bool given;
             const char *name;
         } notForBmp[] = {{o->clear >= 0, "--clearance"}, {o->baseOffsetGiven, "--base-offset"},
-                         {o->layers, "--layers"}, {o->only != 0, "--only"}, {o->inches, "--units"}};
+                         {o->layers, "--layers"}, {o->only != 0, "--only"}, {o->inches, "--units"},
+                         {o->arcs, "--arcs"}};
         for (const auto &k : notForBmp)
             if (k.given)
                 return bad(k.name, "applies to DXF, SVG and CSV files, not to a BMP picture");
+    }
+    if (o->arcs) {
+        // The arcs are fitted to the true curves, not to n steps: a design's n is
+        // dropped, one on the command line refused.
+        if (o->nFrom == 2)
+            return bad("--arcs", "fits the true curves within --tolerance: not with --n");
+        if (o->nFrom)
+            o->n = n00, o->nFrom = 0;
+        if (o->tol <= 0)
+            o->tol = arcTolerance;
     }
     unsigned drawn = modeParts(o->mode);
     if (o->only & ~drawn)
@@ -113,7 +126,7 @@ static double dev; // how far its polylines stray from the true curves, for --in
 // Chooses n for --tolerance; 0 when done, else the exit status.
 static int pickN(Options *o)
 {
-    if (o->tol <= 0)
+    if (o->tol <= 0 || o->arcs)
         return 0;
     if (!(o->n = pickSteps(o->tol, maxVertices)))
         return bad("--tolerance", "is finer than any n up to 100000 within 10 million vertices reaches");
@@ -124,13 +137,38 @@ static int pickN(Options *o)
 // A DXF written straight from the traces, as Save As writes it.
 static bool plainDxf(const Options &o)
 {
-    return o.format == 'd' && o.clear < 0 && !o.baseOffsetGiven && !o.layers && !o.only;
+    return o.format == 'd' && o.clear < 0 && !o.baseOffsetGiven && !o.layers && !o.only && !o.arcs;
 }
 
-static int prepare(const Options &o)
+// The distance each chain of arcs moves outwards: the base curve by the base
+// offset, an envelope by it less the clearance (the rotor) or plus it (the housing).
+static double chainOffset(const Options &o, const Curve &c)
 {
-    if (!o.info && (o.format == 'b' || plainDxf(o)))
-        return 0;
+    double d = o.clear >= 0 ? o.clear : 0;
+    return c.pass == 0 ? o.baseOffset : c.side == 0 ? o.baseOffset - d : o.baseOffset + d;
+}
+
+// The arcs come within a tolerance that the doubles can still tell from 0 at the
+// figure's size: 1e-10 of it, some thousand times their last digit.
+static int arcFigure(const Options &o)
+{
+    if (o.tol < 1e-10 * (o.R + o.e))
+        return bad("--tolerance", "is too fine for arcs at this size: at least 1e-10 (R + e)");
+    dev = fitArcs(&fig, o.tol);
+    for (Curve &c : fig.curves) {
+        bool moves = c.pass == 0 ? o.baseOffsetGiven : o.clear >= 0 || o.baseOffsetGiven;
+        if (moves && !offsetChain(c, chainOffset(o, c), &c))
+            return bad(o.baseOffsetGiven ? "--base-offset" : "--clearance",
+                       std::string("folds the arcs of ") + (c.pass == 0 ? "the base curve" : "an envelope") +
+                           " over: no local parallel at that distance");
+    }
+    if (vertexCount(fig) > maxVertices)
+        return bad("--tolerance", "gives more than 10 million vertices of arcs; choose a larger T");
+    return 0;
+}
+
+static int polylineFigure(const Options &o)
+{
     collectFigure(&fig);
     if (o.info)
         dev = deviation(fig);
@@ -138,6 +176,16 @@ static int prepare(const Options &o)
         return bad("--clearance", "leaves no curve of an envelope: the rotor is smaller than that");
     if (vertexCount(fig) > maxVertices)
         return bad("--clearance", "gives more than 10 million vertices; choose a smaller --n");
+    return 0;
+}
+
+static int prepare(const Options &o)
+{
+    if (!o.info && (o.format == 'b' || plainDxf(o)))
+        return 0;
+    int rc = o.arcs ? arcFigure(o) : polylineFigure(o);
+    if (rc)
+        return rc;
     if (o.info || !o.only)
         return 0; // --info measures every part and lists those of the file
     keepParts(&fig, o.only);
@@ -211,6 +259,6 @@ int main(int argc, char **argv)
         return rc;
     warnings(o);
     if (o.info)
-        return printOut(infoJson(fig, dev, designKeys(o), o.only ? o.only : ~0u), "figures");
+        return printOut(infoJson(fig, dev, designKeys(o), o.only ? o.only : ~0u, o.arcs ? o.tol : 0), "figures");
     return writeFile(o);
 }
