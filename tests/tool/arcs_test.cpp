@@ -342,13 +342,15 @@ TEST_P(ExportArcsTable, ChainsLieWithinTheToleranceOfTheTrueCurves)
 // on the side the clearance moves it (the rotor in, the housing out), and the true
 // parallel at D (the curve's points moved D along their normals, round about the
 // corners that open, without what comes nearer than D to the curve) lies within T
-// of them.
+// of them. With --base-offset A the base curve's arcs are its parallel at A
+// (outwards), the rotor's at A - D and the housing's at A + D.
 struct Clearance {
     Figure f;
-    double D;
+    double D;      // below 0: no --clearance
+    double A = 0;  // 0: no --base-offset
 };
 
-void PrintTo(const Clearance &c, std::ostream *os) { *os << caseName(c.f) << " D " << c.D; }
+void PrintTo(const Clearance &c, std::ostream *os) { *os << caseName(c.f) << " D " << c.D << " A " << c.A; }
 
 class ExportArcsClearance : public testing::TestWithParam<Clearance> {};
 
@@ -359,7 +361,11 @@ TEST_P(ExportArcsClearance, GivesTheTrueParallels)
         const Figure &f = c.f;
         std::string out = tmp("clear.dxf");
         std::vector<std::string> args = f.args();
-        args.insert(args.end(), {"--clearance", std::to_string(c.D), "-o", out});
+        if (c.D >= 0)
+            args.insert(args.end(), {"--clearance", std::to_string(c.D)});
+        if (c.A != 0)
+            args.insert(args.end(), {"--base-offset", std::to_string(c.A)});
+        args.insert(args.end(), {"-o", out});
         Result run = runExport(args);
         ASSERT_EQ(run.status, 0) << run.err;
         std::vector<bool> closed;
@@ -368,18 +374,24 @@ TEST_P(ExportArcsClearance, GivesTheTrueParallels)
         const int steps = 2048;
         std::vector<Truth> want = truths(f, steps);
         ASSERT_EQ(chains.size(), want.size());
-        for (size_t k = 0; k + 1 < chains.size(); k++) {
-            SCOPED_TRACE(testing::Message() << "z " << f.z << " " << f.mode << " D " << c.D << ", curve " << k);
+        for (size_t k = 0; k < chains.size(); k++) {
+            bool base = k + 1 == chains.size(), inner = !std::strcmp(f.mode, "in") || k == 1;
+            double clear = std::max(c.D, 0.0);
+            double d = base ? c.A : inner ? c.A - clear : c.A + clear; // outwards
+            if (base && c.A == 0)
+                continue; // the table above checks it
+            SCOPED_TRACE(testing::Message() << "z " << f.z << " " << f.mode << " D " << c.D << " A " << c.A
+                                            << ", curve " << k);
             fullScans = 0;
             const std::vector<C> &x = want[k].pts;
             const Chain &ch = chains[k];
             size_t m = x.size(), n = ch.size();
-            bool inner = !std::strcmp(f.mode, "in") || k == 1;
             double twice = 0;
             for (size_t j = 0; j < m; j++)
                 twice += (std::conj(x[j]) * x[(j + 1) % m]).imag();
-            // Outwards is to the right of a counterclockwise curve; the rotor moves in.
-            double side = (twice > 0 ? 1 : -1) * (inner ? -1 : 1);
+            // Outwards is to the right of a counterclockwise curve.
+            double side = (twice > 0 ? 1 : -1) * (d < 0 ? -1 : 1);
+            const double D = std::fabs(d);
             auto toCurve = [&](C y, size_t *hint) {
                 return nearestOf(m, hint, m / 4, 1e300, [&](size_t j) { return toSegment(y, x[j], x[(j + 1) % m]); });
             };
@@ -388,7 +400,7 @@ TEST_P(ExportArcsClearance, GivesTheTrueParallels)
             for (size_t i = 0; i < n; i++)
                 for (int j = 0; j < 32; j++) {
                     C y = onArc(pt(ch[i]), pt(ch[(i + 1) % n]), ch[i].b, j / 32.0);
-                    worstAt = std::max(worstAt, std::fabs(toCurve(y, &hint) - c.D));
+                    worstAt = std::max(worstAt, std::fabs(toCurve(y, &hint) - D));
                 }
             EXPECT_LE(worstAt, f.T);
             // The true parallel: each point moved along the normal of its chord
@@ -398,19 +410,19 @@ TEST_P(ExportArcsClearance, GivesTheTrueParallels)
             for (size_t j = 0; j < m; j++) {
                 C before = x[j] - x[(j + m - 1) % m], after = x[(j + 1) % m] - x[j];
                 if (j % steps != 0) {
-                    parallel.push_back(x[j] + c.D * normal(x[(j + 1) % m] - x[(j + m - 1) % m]));
+                    parallel.push_back(x[j] + D * normal(x[(j + 1) % m] - x[(j + m - 1) % m]));
                     continue;
                 }
                 C n1 = normal(before), n2 = normal(after);
                 double turn = std::arg(n2 / n1);
                 for (int q = 0; q <= 16; q++)
-                    parallel.push_back(x[j] + c.D * n1 * std::polar(1.0, turn * q / 16));
+                    parallel.push_back(x[j] + D * n1 * std::polar(1.0, turn * q / 16));
             }
             double worstFrom = 0;
             size_t near = 0, kept = 0, arcHint = 0;
             for (size_t j = 0; j < parallel.size(); j++) {
                 size_t h = j * m / parallel.size();
-                if (toCurve(parallel[j], &h) < c.D - f.T / 2)
+                if (toCurve(parallel[j], &h) < D - f.T / 2)
                     continue; // cut away where the parallel comes back too near
                 kept++;
                 worstFrom = std::max(worstFrom, nearestOf(n, &arcHint, 6, f.T, [&](size_t i) {
@@ -429,7 +441,9 @@ INSTANTIATE_TEST_SUITE_P(Figures, ExportArcsTable, testing::ValuesIn(figures),
 
 INSTANTIATE_TEST_SUITE_P(Figures, ExportArcsClearance,
                          testing::Values(Clearance{figures[0], 0.1}, Clearance{figures[1], 2}, Clearance{figures[3], 5},
-                                         Clearance{figures[1], 20}),
+                                         Clearance{figures[1], 20}, Clearance{figures[0], 0.1, 1},
+                                         Clearance{figures[1], 2, 0.5}, Clearance{figures[3], -1, -2},
+                                         Clearance{figures[4], -1, 1.5}),
                          [](const testing::TestParamInfo<Clearance> &i) {
                              return caseName(i.param.f) + "_D" + std::to_string(i.index);
                          });
