@@ -582,8 +582,12 @@ TEST(ExportArcs, CsvAndInfoHoldTheArcs)
     std::getline(csv, row);
     EXPECT_EQ(row, "curve,index,x,y,r,bulge");
     std::vector<V> rows;
-    while (std::getline(csv, row))
-        if (row.rfind("guides,", 0) != 0) {
+    std::vector<std::string> names; // each curve's, in file order
+    while (std::getline(csv, row)) {
+        std::string name = row.substr(0, row.find(','));
+        if (names.empty() || names.back() != name)
+            names.push_back(name);
+        if (name != "guides") {
             std::vector<std::string> f;
             std::istringstream in(row);
             for (std::string c; std::getline(in, c, ',');)
@@ -591,6 +595,8 @@ TEST(ExportArcs, CsvAndInfoHoldTheArcs)
             ASSERT_EQ(f.size(), 6u) << row;
             rows.push_back({real(f[2]), real(f[3]), real(f[5])});
         }
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"guides", "outer", "inner", "base"}));
     std::vector<V> dxf;
     for (const Chain &c : chains)
         dxf.insert(dxf.end(), c.begin(), c.end());
