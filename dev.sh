@@ -19,7 +19,8 @@ packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev qt6-t
           fonts-ipafont-gothic locales xvfb xauth
           pkg-config libpolyclipping-dev libboost-dev librsvg2-bin libxml2-utils libpng-dev nlohmann-json3-dev
           libcli11-dev python3-ezdxf
-          openbox x11-utils xdotool wmctrl bindfs)
+          openbox x11-utils xdotool wmctrl bindfs
+          libgeos-dev)
 # What the package step builds and checks the package with.
 package_tools=(dpkg-dev file man-db desktop-file-utils appstream lintian)
 

@@ -3,13 +3,16 @@
 // /dev/null, against the DXF writer of core_dxf.cpp (BM_DxfLargest).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "bench/largest.h"
 #include "engine/curve_state.h"
-#include "export/clearance.h"
+#include "export/offset.h"
 #include "export/csv.h"
 #include "export/dxf.h"
 #include "export/figure.h"
 #include "export/outfile.h"
+#include "export/resolution.h"
 #include "export/svg.h"
 #include "platform/files.h"
 
@@ -23,8 +26,9 @@ void run(benchmark::State &state, double clearance)
     Figure f;
     for (auto _ : state) {
         collectFigure(&f);
+        // As the exporter does for an explicit --n: what the polylines' deviation allows.
         if (clearance >= 0)
-            applyClearance(&f, clearance);
+            offsetFigure(&f, 0, clearance, std::max(offsetMinTolerance, deviation(f, 2)));
         int rc = write(f);
         benchmark::DoNotOptimize(rc);
     }

@@ -7,6 +7,7 @@
 #include "export/arcs.h"
 #include "export/measures.h"
 #include "export/parts.h"
+#include "export/progress.h"
 
 void jsonNumber(std::string *s, double v)
 {
@@ -61,6 +62,7 @@ static void gaps(std::string *s, const Figure &f, unsigned parts, double sag)
     const std::vector<Pt> base = densify(f.curves.back(), sag);
     bool first = true;
     for (size_t i = 0; i + 1 < f.curves.size(); i++) {
+        report("measuring the gaps", (double)i / f.curves.size());
         if (!(parts & partOf(f.curves[i])))
             continue;
         *s += first ? "\n" : ",\n";
@@ -72,7 +74,8 @@ static void gaps(std::string *s, const Figure &f, unsigned parts, double sag)
     *s += first ? "]\n" : "\n  ]\n";
 }
 
-std::string infoJson(const Figure &f, double dev, const std::string &params, unsigned parts, double arcTol)
+std::string infoJson(const Figure &f, double dev, const std::string &params, unsigned parts, double met,
+                     double arcTol)
 {
     std::string s = "{\n  " + params + ",\n  ";
     key(&s, "K", cs.r0_d / cs.e_d);
@@ -84,6 +87,10 @@ std::string infoJson(const Figure &f, double dev, const std::string &params, uns
         s += "\"arcCount\": " + std::to_string(arcs) + ", ";
     }
     key(&s, "deviation", dev);
+    if (met >= 0) {
+        s += ", ";
+        key(&s, "toleranceMet", met);
+    }
     s += ",\n";
     curves(&s, f, parts);
     gaps(&s, f, parts, arcTol / 10);

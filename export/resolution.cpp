@@ -5,6 +5,7 @@
 
 #include "engine/curve_state.h"
 #include "engine/tracing.h"
+#include "export/progress.h"
 
 // The fine trace against the coarse figure, as it goes.
 struct Measure {
@@ -12,7 +13,11 @@ struct Measure {
     int curve;      // the curve of coarse the fine trace is in
     long long step; // the fine step within it
     double worst;
+    int fine;       // fine steps to a chord
+    long long seen, total; // fine steps so far and in all, for the progress report
 };
+
+static const char *doing = "measuring the curves";
 
 static double toSegment(double x, double y, Pt a, Pt b)
 {
@@ -28,18 +33,20 @@ static void open(void *ctx, bool)
     m->curve++, m->step = 0;
 }
 
-// Fine step k lies on the chord from coarse step k / fineSteps to the next; coarse
+// Fine step k lies on the chord from coarse step k / fine to the next; coarse
 // step s is vertex s - 1, and step 0 is the last vertex, where the curve closes.
 static void vertex(void *ctx, double x, double y, bool)
 {
     Measure *m = (Measure *)ctx;
     m->step++;
-    if (m->step % fineSteps == 0)
+    if (++m->seen % 65536 == 0)
+        report(doing, (double)m->seen / m->total);
+    if (m->step % m->fine == 0)
         return; // a coarse vertex itself
     if (m->curve < 0 || (size_t)m->curve >= m->coarse->curves.size())
         return;
     const std::vector<Pt> &c = m->coarse->curves[m->curve].pts;
-    size_t s = (size_t)(m->step / fineSteps);
+    size_t s = (size_t)(m->step / m->fine);
     if (s >= c.size())
         return; // not the figure of this state
     Pt a = s == 0 ? c.back() : c[s - 1];
@@ -51,11 +58,12 @@ static void circle(void *, double, double, double) {}
 
 static void setSteps(int n) { setFigure(cs.r0_d, cs.e_d, cs.z, n, currentMode(), cs.t0); }
 
-double deviation(const Figure &f)
+double deviation(const Figure &f, int steps)
 {
     int n = cs.n4;
-    Measure m = {&f, -1, 0, 0};
-    setSteps(n * fineSteps);
+    Measure m = {&f, -1, 0, 0, steps, 0, 0};
+    setSteps(n * steps);
+    m.total = fileVertices();
     traceFigure({&m, open, vertex, close, circle});
     setSteps(n);
     return m.worst;
@@ -81,7 +89,7 @@ static int largestSteps(long long maxVertices)
 // from n = 16 on, until 1 / n^2 puts the answer beyond twice the largest n: then
 // none meets it); in the last interval the first tries go where 1 / n^2 puts the
 // answer (and one step below it), the rest halve what is left, down to one step.
-int pickSteps(double tol, long long maxVertices)
+static int search(double tol, long long maxVertices)
 {
     int top = largestSteps(maxVertices);
     if (top < 1)
@@ -108,4 +116,12 @@ int pickSteps(double tol, long long maxVertices)
     }
     setSteps(hi);
     return hi;
+}
+
+int pickSteps(double tol, long long maxVertices)
+{
+    doing = "choosing n for the tolerance";
+    int n = search(tol, maxVertices);
+    doing = "measuring the curves";
+    return n;
 }

@@ -7,8 +7,9 @@
 constexpr int fineSteps = 16;
 
 // The largest distance of a point of the fine trace of the current state from the
-// polyline of f, the figure traced from the same state.
-double deviation(const Figure &f);
+// polyline of f, the figure traced from the same state; with fine = 2 only the
+// middle of each chord is measured (where a chord of a smooth arc strays most).
+double deviation(const Figure &f, int fine = fineSteps);
 // The smallest n whose polylines lie within tol of the true curves, searched up to
 // 100000 steps and maxVertices vertices; 0 when none does. Leaves cs at that n.
 int pickSteps(double tol, long long maxVertices);

@@ -150,7 +150,7 @@ static const Spec specs[] = {
      },
      // Arcs are fitted within the tolerance: n says nothing of them.
      [](const Options &o, std::string *s) { return !o.arcs && (*s += std::to_string(o.n), true); }},
-    {"--tolerance", "T", "the smallest n whose polylines lie within T of the true\ncurves, %r (instead of --n); with --arcs the arcs'\ntolerance",
+    {"--tolerance", "T", "the smallest n whose polylines lie within T of the true\ncurves, %r (instead of --n); with --clearance or\n--base-offset the offset curves' tolerance, T >= 0.00001;\nwith --arcs the arcs' tolerance",
      {0, true, 1000, "T"}, Kind::number,
      [](const Spec &s, const std::string &v, Options *o) {
          o->tolFrom = level;
@@ -246,7 +246,7 @@ static const Spec specs[] = {
 };
 
 // The figures --info measures: read back from a design and ignored.
-static const char *const measuredKeys[] = {"K", "envelope", "arcCount", "deviation", "curves", "gaps"};
+static const char *const measuredKeys[] = {"K", "envelope", "arcCount", "deviation", "toleranceMet", "curves", "gaps"};
 
 static const char usage[] = "usage: zirkora-export [--R V] [--e V] [--z V] [--n N | --tolerance T] [--mode in|out|all]\n"
                             "                      [--t0 DEG] [--size WxH] [--no-autoresize] [--clearance D]\n"

@@ -1,11 +1,14 @@
 // zirkora-export: writes the figure for a parameter set as a DXF drawing or a BMP
 // picture, exactly as the desktop program's Save As writes it for the same state and
-// client-area size, or as an SVG drawing or a CSV table of the same points; offsets
-// the envelopes by a clearance, fits chains of tangent arcs to the true curves,
-// puts the parts on layers or writes some of them, picks n for a tolerance and
-// prints the figures of the design, which read back as a design file
-// (tools/export_options.cpp). For scripts, laser cutters and CNC
+// client-area size, or as an SVG drawing or a CSV table of the same points; takes
+// the curves to their parallels (a base offset, a clearance), fits chains of
+// tangent arcs to the true curves, puts the parts on layers or writes some of them,
+// picks n for a tolerance and prints the figures of the design, which read back as
+// a design file (tools/export_options.cpp). For scripts, laser cutters and CNC
 // work; the desktop program takes no parameters on its command line.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -21,11 +24,13 @@
 #include "engine/tracing.h"
 #include "export/arcs.h"
 #include "export/bmp.h"
-#include "export/clearance.h"
 #include "export/csv.h"
 #include "export/info.h"
 #include "export/dxf.h"
+#include "export/exact.h"
+#include "export/offset.h"
 #include "export/parts.h"
+#include "export/progress.h"
 #include "export/resolution.h"
 #include "export/save.h"
 #include "export/svg.h"
@@ -35,6 +40,7 @@
 
 static int bad(const char *opt, const std::string &why)
 {
+    progressDone();
     std::fprintf(stderr, "zirkora-export: %s %s\n", opt, why.c_str());
     return 2;
 }
@@ -118,16 +124,24 @@ static int checkSize()
     return 0;
 }
 
-// The figure of an SVG, a CSV or a DXF with a clearance, layers or some parts:
+// The figure of an SVG, a CSV or a DXF with offset curves, layers or some parts:
 // made before the file is, so that a refusal leaves no file.
 static Figure fig;
-static double dev; // how far its polylines stray from the true curves, for --info
+static double dev;      // how far its polylines stray from the true curves, for --info
+static double met = -1; // the tolerance the offset curves meet; below 0 none
 
-// Chooses n for --tolerance; 0 when done, else the exit status.
+static bool offsets(const Options &o) { return o.clear >= 0 || o.baseOffsetGiven; }
+
+// Chooses n for --tolerance; 0 when done, else the exit status. The offset curves
+// come from the exact curves: there the tolerance is theirs and n stays.
 static int pickN(Options *o)
 {
     if (o->tol <= 0 || o->arcs)
         return 0;
+    if (offsets(*o))
+        return o->tol < offsetMinTolerance
+                   ? bad("--tolerance", "must be at least 0.00001 for offset curves: the files write six decimals")
+                   : 0;
     if (!(o->n = pickSteps(o->tol, maxVertices)))
         return bad("--tolerance", "is finer than any n up to 100000 within 10 million vertices reaches");
     setState(*o); // the search traced in the user's units
@@ -137,7 +151,37 @@ static int pickN(Options *o)
 // A DXF written straight from the traces, as Save As writes it.
 static bool plainDxf(const Options &o)
 {
-    return o.format == 'd' && o.clear < 0 && !o.baseOffsetGiven && !o.layers && !o.only && !o.arcs;
+    return o.format == 'd' && !offsets(o) && !o.layers && !o.only && !o.arcs;
+}
+
+// The offset curves' tolerance: --tolerance, else how far the polylines of an
+// explicit --n stray from the true curves (at the middle of the chords), else 0.001;
+// never below what six decimals can hold.
+static double offsetTolerance(const Options &o)
+{
+    if (o.tol > 0)
+        return o.tol;
+    if (!o.nFrom)
+        return 0.001;
+    return std::max(offsetMinTolerance, deviation(fig, 2));
+}
+
+// The tolerance met becomes the run's own, so that the figures of --info read back
+// as a design give the same curves.
+static int offset(Options *o)
+{
+    met = offsetTolerance(*o);
+    o->tol = met;
+    bool envelope = !fig.circles.empty();
+    if (offsetFigure(&fig, o->baseOffset, o->clear < 0 ? 0 : o->clear, met))
+        return 0;
+    if (!envelope)
+        return bad(o->baseOffsetGiven ? "--base-offset" : "--clearance",
+                   "leaves no curve of the figure: the base curve is smaller than that offset or than the "
+                   "files' six decimals");
+    if (o->baseOffsetGiven)
+        return bad("--base-offset", "leaves no curve of the figure: a curve is smaller than that offset");
+    return bad("--clearance", "leaves no curve of an envelope: the rotor is smaller than that");
 }
 
 // The distance each chain of arcs moves outwards: the base curve by the base
@@ -155,6 +199,11 @@ static int arcFigure(const Options &o)
     if (o.tol < 1e-10 * (o.R + o.e))
         return bad("--tolerance", "is too fine for arcs at this size: at least 1e-10 (R + e)");
     dev = fitArcs(&fig, o.tol);
+    // The parallel of a looping base curve is that of the region it winds round,
+    // which the chains' own parallels do not give.
+    if (o.baseOffset != 0 && baseLoops())
+        return bad("--base-offset", "with --arcs takes no base curve that crosses itself (|z| e > R); "
+                                    "without --arcs it gives the parallel of the region it winds round");
     for (Curve &c : fig.curves) {
         bool moves = c.pass == 0 ? o.baseOffsetGiven : o.clear >= 0 || o.baseOffsetGiven;
         if (moves && !offsetChain(c, chainOffset(o, c), &c))
@@ -167,28 +216,29 @@ static int arcFigure(const Options &o)
     return 0;
 }
 
-static int polylineFigure(const Options &o)
+static int polylineFigure(Options *o)
 {
     collectFigure(&fig);
-    if (o.info)
+    if (o->info)
         dev = deviation(fig);
-    if (o.clear >= 0 && !applyClearance(&fig, o.clear))
-        return bad("--clearance", "leaves no curve of an envelope: the rotor is smaller than that");
+    int rc = offsets(*o) ? offset(o) : 0;
+    if (rc)
+        return rc;
     if (vertexCount(fig) > maxVertices)
-        return bad("--clearance", "gives more than 10 million vertices; choose a smaller --n");
+        return bad(o->tol > 0 ? "--tolerance" : "--n", "gives curves of more than 10 million vertices");
     return 0;
 }
 
-static int prepare(const Options &o)
+static int prepare(Options *o)
 {
-    if (!o.info && (o.format == 'b' || plainDxf(o)))
+    if (!o->info && (o->format == 'b' || plainDxf(*o)))
         return 0;
-    int rc = o.arcs ? arcFigure(o) : polylineFigure(o);
+    int rc = o->arcs ? arcFigure(*o) : polylineFigure(o);
     if (rc)
         return rc;
-    if (o.info || !o.only)
+    if (o->info || !o->only)
         return 0; // --info measures every part and lists those of the file
-    keepParts(&fig, o.only);
+    keepParts(&fig, o->only);
     if (fig.curves.empty() && fig.circles.empty())
         return bad("--only", "leaves nothing to write: these values give no envelope");
     return 0;
@@ -214,8 +264,9 @@ static int ready(Options *o)
 {
     try {
         int rc = pickN(o);
-        return rc ? rc : (rc = checkSize()) ? rc : prepare(*o);
+        return rc ? rc : (rc = checkSize()) ? rc : prepare(o);
     } catch (const std::exception &x) {
+        progressDone();
         std::fprintf(stderr, "zirkora-export: cannot compute the figure: %s\n", x.what());
         return 1;
     }
@@ -255,10 +306,17 @@ int main(int argc, char **argv)
     if (rc || (rc = combination(&o)))
         return rc < 0 ? 0 : rc;
     setState(o);
-    if ((rc = ready(&o)))
+    if (isatty(2))
+        progress = progressLine;
+    rc = ready(&o);
+    progressDone();
+    if (rc)
         return rc;
     warnings(o);
-    if (o.info)
-        return printOut(infoJson(fig, dev, designKeys(o), o.only ? o.only : ~0u, o.arcs ? o.tol : 0), "figures");
+    if (o.info) {
+        std::string json = infoJson(fig, dev, designKeys(o), o.only ? o.only : ~0u, met, o.arcs ? o.tol : 0);
+        progressDone();
+        return printOut(json, "figures");
+    }
     return writeFile(o);
 }

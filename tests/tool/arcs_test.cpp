@@ -639,6 +639,7 @@ TEST(ExportArcs, Refusals)
              {"--arcs", "--n", "30"},
              {"--arcs", "--clearance", "100"}, // more than the rotor holds
              {"--arcs", "--R", "10000", "--tolerance", "1e-7"},
+             {"--arcs", "--z", "5", "--R", "50", "--e", "20", "--base-offset", "1"}, // the base curve loops
          }) {
         std::string out = tmp(args[1] == "--size" ? "refused.bmp" : "refused.dxf");
         std::vector<std::string> a = args;

@@ -207,11 +207,13 @@ TEST(ExportDesign, InfoIsStrictJsonForAnyInput)
     struct {
         std::vector<std::string> args;
         bool kOverflows;
+        bool refused = false; // an answer on standard error instead
     } table[] = {
         {{"--R", "10000", "--e", "1e-305"}, true},
         {{"--e", "4.9e-324", "--mode", "all"}, true},
         {{"--R", "1e-300", "--e", "1e-300"}, false},
-        {{"--R", "1e-300", "--e", "1e-301", "--z", "-100", "--mode", "out", "--clearance", "0"}, false},
+        // A base curve smaller than six decimals has no offset curve to write.
+        {{"--R", "1e-300", "--e", "1e-301", "--z", "-100", "--mode", "out", "--clearance", "0"}, false, true},
         {{"--R", "10000", "--e", "100", "--z", "100", "--n", "100", "--mode", "all", "--t0", "32399"}, false},
         {{"--R", "10000", "--e", "1e-300", "--z", "100", "--clearance", "10000", "--mode", "out"}, false},
     };
@@ -223,6 +225,12 @@ TEST(ExportDesign, InfoIsStrictJsonForAnyInput)
         std::vector<std::string> args = t.args;
         args.push_back("--info");
         Result r = runExport(args);
+        if (t.refused) {
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_NE(r.err.find("six decimals"), std::string::npos) << r.err;
+            continue;
+        }
         ASSERT_EQ(r.status, 0) << r.err;
         nlohmann::json j;
         ASSERT_NO_THROW(j = nlohmann::json::parse(r.out)) << r.out;

@@ -285,7 +285,7 @@ TEST(ExportFormats, RendererDrawsTheFigureAtItsSize)
     EXPECT_TRUE(mid[0] == 255 && mid[1] == 255 && mid[2] == 255);
 }
 
-TEST(ExportFormats, ClearanceRefusals)
+TEST(ExportFormats, OffsetRefusals)
 {
     struct {
         std::vector<std::string> args;
@@ -297,6 +297,14 @@ TEST(ExportFormats, ClearanceRefusals)
         {{"--clearance", "1e6"}, "--clearance"},
         {{"--clearance", "80"}, "no curve"}, // the default rotor is smaller
         {{"--clearance", "1", "--format", "bmp"}, "BMP"},
+        {{"--base-offset", "-10000"}, "-10000 < A"},
+        {{"--base-offset", "10000.5"}, "--base-offset"},
+        {{"--base-offset", "1", "--format", "bmp"}, "BMP"},
+        {{"--base-offset", "-90"}, "no curve"}, // the rotor goes first
+        {{"--base-offset", "-60", "--R", "50", "--e", "1", "--mode", "out"}, "no curve"},
+        {{"--clearance", "1", "--tolerance", "0.000001"}, "six decimals"},
+        // Refused as fast as the figure would be made, at any n.
+        {{"--clearance", "100", "--mode", "all", "--n", "10000"}, "no curve"},
     };
     for (const auto &t : table) {
         std::string out = tmp("refused.svg");

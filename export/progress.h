@@ -1,0 +1,17 @@
+// How far a long computation has come: what it does and the share done (0 to 1).
+// The core only reports; the exporter shows it on a terminal (progressLine).
+#pragma once
+
+extern void (*progress)(const char *what, double done); // null: nobody listens
+
+inline void report(const char *what, double done)
+{
+    if (progress)
+        progress(what, done);
+}
+
+// The exporter's listener: once the run has taken a second, one line on standard
+// error, renewed at most every fifth of a second ("zirkora-export: WHAT 42%").
+void progressLine(const char *what, double done);
+// Clears that line, if one was shown, before the run's own messages.
+void progressDone();
