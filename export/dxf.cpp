@@ -67,27 +67,9 @@ static void circleOn(const char *layer, double r, double x, double y)
     pieceDone();
 }
 
-void wtext1(bool colour)
-{
-    lit("POLYLINE\n 8\n0\n");
-    if (colour)
-        lit(colourGroup);
-    lit(" 66\n  1\n 10\n0.0\n 20\n0.0\n 70\n  1\n 0\n");
-    pieceDone();
-}
+void wtext1(bool colour) { polylineOn("0", colour); }
 
-void wtext2(double x, double y, bool colour)
-{
-    lit("VERTEX\n 8\n0\n");
-    if (colour)
-        lit(colourGroup);
-    lit(" 10\n");
-    num(x);
-    lit("\n 20\n");
-    num(y);
-    lit("\n 0\n");
-    pieceDone();
-}
+void wtext2(double x, double y, bool colour) { vertexOn("0", x, y, colour); }
 
 void wtext3()
 {
@@ -101,17 +83,8 @@ void wtext4()
     pieceDone();
 }
 
-void cir1(double r, double x, double y)
-{
-    lit("CIRCLE\n 8\n0\n 10\n");
-    num(cs.x01 + x);
-    lit("\n 20\n");
-    num(cs.y01 + y);
-    lit("\n 40\n");
-    num(r);
-    lit("\n 0\n");
-    pieceDone();
-}
+// The centre with the drawing centre added, as the tracers place their points.
+void cir1(double r, double x, double y) { circleOn("0", r, cs.x01 + x, cs.y01 + y); }
 
 // The pieces go to the one output buffer: the sink needs no context of its own.
 static void open(void *, bool colour) { wtext1(colour); }
@@ -204,14 +177,12 @@ int writeDxf(const Figure &f, bool layers)
     for (const Curve &c : f.curves) {
         bool colour = c.side < 0;
         const char *layer = layers ? partName(partOf(c)) : "0";
-        layers ? polylineOn(layer, colour) : wtext1(colour);
+        polylineOn(layer, colour);
         for (size_t i = 0; i < c.pts.size(); i++)
-            if (!c.bulge.empty())
-                arcVertex(layer, c.pts[i], c.bulge[i], colour);
-            else if (layers)
+            if (c.bulge.empty())
                 vertexOn(layer, c.pts[i].x, c.pts[i].y, colour);
             else
-                wtext2(c.pts[i].x, c.pts[i].y, colour);
+                arcVertex(layer, c.pts[i], c.bulge[i], colour);
         wtext3();
     }
     wtext4();

@@ -78,16 +78,6 @@ Dxf readDxf(const std::string &text)
     return d;
 }
 
-std::string exportTo(std::vector<std::string> args, const std::string &name)
-{
-    std::string out = tmp(name);
-    args.insert(args.end(), {"-o", out});
-    Result r = runExport(args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    std::string bytes = slurp(out);
-    unlink(out.c_str());
-    return bytes;
-}
 
 double area(const Entity &e)
 {
