@@ -448,17 +448,6 @@ INSTANTIATE_TEST_SUITE_P(Figures, ExportArcsClearance,
                              return caseName(i.param.f) + "_D" + std::to_string(i.index);
                          });
 
-std::string written(std::vector<std::string> args, const std::string &name)
-{
-    std::string out = tmp(name);
-    args.insert(args.end(), {"-o", out});
-    Result r = runExport(args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    std::string bytes = slurp(out);
-    unlink(out.c_str());
-    return bytes;
-}
-
 std::string runText(const std::string &command)
 {
     std::string out;
@@ -576,8 +565,8 @@ TEST(ExportArcs, CsvAndInfoHoldTheArcs)
 {
     std::vector<std::string> args = {"--mode", "all", "--t0", "30", "--arcs"};
     std::vector<bool> closed;
-    std::vector<Chain> chains = readChains(written(args, "arcs.dxf"), &closed);
-    std::istringstream csv(written(args, "arcs.csv"));
+    std::vector<Chain> chains = readChains(exportTo(args, "arcs.dxf"), &closed);
+    std::istringstream csv(exportTo(args, "arcs.csv"));
     std::string row;
     std::getline(csv, row);
     EXPECT_EQ(row, "curve,index,x,y,r,bulge");
