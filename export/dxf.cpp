@@ -143,6 +143,26 @@ int writef()
     return blockEnd();
 }
 
+// A VERTEX of a chain of arcs on layer: its numbers exact, its bulge in group 42
+// when the piece to the next vertex is an arc.
+static void arcVertex(const char *layer, Pt p, double bulge, bool colour)
+{
+    lit("VERTEX\n");
+    layerGroup(layer);
+    if (colour)
+        lit(colourGroup);
+    lit(" 10\n");
+    numExact(p.x);
+    lit("\n 20\n");
+    numExact(p.y);
+    if (bulge != 0) {
+        lit("\n 42\n");
+        numExact(bulge);
+    }
+    lit("\n 0\n");
+    pieceDone();
+}
+
 int writeDxf(const Figure &f, bool layers)
 {
     cs.x01 = 0;
@@ -156,10 +176,13 @@ int writeDxf(const Figure &f, bool layers)
         layers ? circleOn(partName(partGuides), c.r, c.x, c.y) : cir1(c.r, c.x, c.y);
     for (const Curve &c : f.curves) {
         bool colour = c.side < 0;
-        const char *layer = partName(partOf(c));
-        layers ? polylineOn(layer, colour) : wtext1(colour);
-        for (const Pt &p : c.pts)
-            layers ? vertexOn(layer, p.x, p.y, colour) : wtext2(p.x, p.y, colour);
+        const char *layer = layers ? partName(partOf(c)) : "0";
+        polylineOn(layer, colour);
+        for (size_t i = 0; i < c.pts.size(); i++)
+            if (c.bulge.empty())
+                vertexOn(layer, c.pts[i].x, c.pts[i].y, colour);
+            else
+                arcVertex(layer, c.pts[i], c.bulge[i], colour);
         wtext3();
     }
     wtext4();

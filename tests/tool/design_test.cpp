@@ -42,6 +42,8 @@ TEST(ExportDesign, InfoReadsBackAsTheSameFile)
         {{"--z", "-4.7", "--e", "15", "--units", "in", "--layers", "--mode", "all"}, "svg"},
         {{"--z", "5", "--size", "321x123", "--no-autoresize"}, "bmp"},
         {{"--R", "0.1", "--e", "1e-5", "--n", "7"}, "dxf"},
+        {{"--arcs", "--mode", "all", "--clearance", "0.1", "--layers", "--only", "inner,base"}, "dxf"},
+        {{"--arcs", "--tolerance", "0.01", "--base-offset", "-0.5", "--mode", "out"}, "csv"},
     };
     for (const auto &t : table) {
         std::string what;
@@ -86,6 +88,12 @@ TEST(ExportDesign, CommandLineWins)
     EXPECT_TRUE(exportTo({"--design", on, "--layers=false", "--no-autoresize=false"}, "a.dxf") ==
                 exportTo({}, "b.dxf"));
     EXPECT_TRUE(exportTo({"--design", on, "--layers=false"}, "a.bmp") == exportTo({"--no-autoresize"}, "b.bmp"));
+    // A design's n means nothing to arcs fitted within a tolerance, and arcs a
+    // design turns on are turned off on the command line.
+    std::string arcs = saved("arcs.json", R"({"arcs": true, "tolerance": 0.01})");
+    EXPECT_TRUE(exportTo({"--design", n, "--arcs"}, "a.dxf") == exportTo({"--arcs"}, "b.dxf"));
+    EXPECT_TRUE(exportTo({"--design", arcs, "--arcs=false"}, "a.dxf") == exportTo({"--tolerance", "0.01"}, "b.dxf"));
+    unlink(arcs.c_str());
     unlink(on.c_str());
     unlink(tol.c_str());
     unlink(n.c_str());
