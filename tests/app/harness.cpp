@@ -168,8 +168,9 @@ void chooseWithKeys(HWND hwnd, int menuKey, int itemKey)
     for (int i = 0; i < 3 && QApplication::activePopupWidget(); i++)
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    if (IsWindow(hwnd))
+    if (IsWindow(hwnd)) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == frameOf(hwnd); }, 2000));
+    }
 }
 
 static HWND g_watched;
