@@ -134,7 +134,7 @@ void chooseWithMouse(HWND hwnd, UINT id)
     QMenu *menu = top->menu();
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
-    QTest::qWaitFor([&] { return !menu->isVisible(); }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 2000));
 }
 
 UINT menuState(HWND hwnd, UINT id)
