@@ -19,19 +19,57 @@ int toPixel(double v)
 static int col(double x) { return toPixel(cs.x01 + x); }
 static int row(double y) { return toPixel(cs.y01 - y); }
 
+// The motion of the angle t0: the base curve of an outer side turns about the pivot
+// by t0 z / (z - 1), the inner envelope of mode "in" by t0 (z - 1) / z; with move the
+// current point is a point, without it a direction, which only turns.
+static bool baseMoves() { return cs.ck1 == 1 && cs.z != 1; }
+static bool envelopeMoves() { return cs.ck1 == 0 && cs.n0 == 1; }
+
+static void motion(double turn, bool move)
+{
+    rotatez((-cs.t0) * pi / 180);
+    if (move)
+        move1(-cs.xp, -cs.yp);
+    rotatez(turn);
+    if (move)
+        move1(cs.xp, cs.yp);
+}
+
+void basePoint(double a)
+{
+    Rote1(a);
+    if (cs.ck1 == 1) {
+        move1(cs.e, 0);
+        if (baseMoves())
+            motion(((cs.t0 * pi / 180) * cs.z) / (cs.z - 1), true);
+    }
+}
+
+void envelopePoint(double p, int s)
+{
+    Rote2(p, s);
+    if (envelopeMoves()) {
+        move1(-cs.e, 0);
+        motion(((cs.t0 * pi / 180) * (cs.z - 1)) / cs.z, true);
+    }
+}
+
+void baseTurn()
+{
+    if (baseMoves())
+        motion(((cs.t0 * pi / 180) * cs.z) / (cs.z - 1), false);
+}
+
+void envelopeTurn()
+{
+    if (envelopeMoves())
+        motion(((cs.t0 * pi / 180) * (cs.z - 1)) / cs.z, false);
+}
+
 void zirk01(HDC target, const FileSink *file)
 {
     for (int i = file ? 1 : 0; i <= cs.n1; i++) {
-        Rote1(((cs.z * 6.2831853) / cs.n1) * i);
-        if (cs.ck1 == 1) {
-            move1(cs.e, 0);
-            if (cs.z != 1) {
-                rotatez((-cs.t0) * pi / 180);
-                move1(-cs.xp, -cs.yp);
-                rotatez(((cs.t0 * pi / 180) * cs.z) / (cs.z - 1));
-                move1(cs.xp, cs.yp);
-            }
-        }
+        basePoint(((cs.z * 6.2831853) / cs.n1) * i);
         if (file)
             file->vertex(file->ctx, cs.x01 + cs.x, cs.y01 + cs.y, true);
         else if (i == 0)
@@ -49,14 +87,7 @@ void zirk02(HDC target, const FileSink *file)
         int s = cs.ck1 == 0 ? 1 - 2 * (i % 2) : 2 * (i % 2) - 1;
         for (int j = j0; j <= cs.n4; j++) {
             double p = ((i + (double)j / cs.n4) / (cs.z + cs.z) + 1 / (cs.z * 4)) * 6.2831853;
-            Rote2(p, s);
-            if (cs.ck1 == 0 && cs.n0 == 1) {
-                move1(-cs.e, 0);
-                rotatez((-cs.t0) * pi / 180);
-                move1(-cs.xp, -cs.yp);
-                rotatez(((cs.t0 * pi / 180) * (cs.z - 1)) / cs.z);
-                move1(cs.xp, cs.yp);
-            }
+            envelopePoint(p, s);
             if (file)
                 file->vertex(file->ctx, cs.x01 + cs.x, cs.y01 + cs.y, false);
             else if (j == 0)

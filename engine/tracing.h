@@ -10,6 +10,14 @@
 // being undefined; it lies far outside any buffer either way.
 int toPixel(double v);
 
+// The base curve's point at arm angle a and the envelope's at p on side s (1 or -1)
+// of the pass cs.ck1, as the tracers place them, the motion of t0 included: in cs.x,
+// cs.y. baseTurn and envelopeTurn turn the direction in cs.x, cs.y as those motions do.
+void basePoint(double a);
+void envelopePoint(double p, int s);
+void baseTurn();
+void envelopeTurn();
+
 // What a trace to a file hands on: a closed polyline opens (colour: the base
 // curve), gets its vertices and closes; a circle comes whole (radius, centre
 // without the drawing centre). Every call gets the sink's own context, so that a

@@ -67,27 +67,9 @@ static void circleOn(const char *layer, double r, double x, double y)
     pieceDone();
 }
 
-void wtext1(bool colour)
-{
-    lit("POLYLINE\n 8\n0\n");
-    if (colour)
-        lit(colourGroup);
-    lit(" 66\n  1\n 10\n0.0\n 20\n0.0\n 70\n  1\n 0\n");
-    pieceDone();
-}
+void wtext1(bool colour) { polylineOn("0", colour); }
 
-void wtext2(double x, double y, bool colour)
-{
-    lit("VERTEX\n 8\n0\n");
-    if (colour)
-        lit(colourGroup);
-    lit(" 10\n");
-    num(x);
-    lit("\n 20\n");
-    num(y);
-    lit("\n 0\n");
-    pieceDone();
-}
+void wtext2(double x, double y, bool colour) { vertexOn("0", x, y, colour); }
 
 void wtext3()
 {
@@ -101,17 +83,8 @@ void wtext4()
     pieceDone();
 }
 
-void cir1(double r, double x, double y)
-{
-    lit("CIRCLE\n 8\n0\n 10\n");
-    num(cs.x01 + x);
-    lit("\n 20\n");
-    num(cs.y01 + y);
-    lit("\n 40\n");
-    num(r);
-    lit("\n 0\n");
-    pieceDone();
-}
+// The centre with the drawing centre added, as the tracers place their points.
+void cir1(double r, double x, double y) { circleOn("0", r, cs.x01 + x, cs.y01 + y); }
 
 // The pieces go to the one output buffer: the sink needs no context of its own.
 static void open(void *, bool colour) { wtext1(colour); }
@@ -170,6 +143,26 @@ int writef()
     return blockEnd();
 }
 
+// A VERTEX of a chain of arcs on layer: its numbers exact, its bulge in group 42
+// when the piece to the next vertex is an arc.
+static void arcVertex(const char *layer, Pt p, double bulge, bool colour)
+{
+    lit("VERTEX\n");
+    layerGroup(layer);
+    if (colour)
+        lit(colourGroup);
+    lit(" 10\n");
+    numExact(p.x);
+    lit("\n 20\n");
+    numExact(p.y);
+    if (bulge != 0) {
+        lit("\n 42\n");
+        numExact(bulge);
+    }
+    lit("\n 0\n");
+    pieceDone();
+}
+
 int writeDxf(const Figure &f, bool layers)
 {
     cs.x01 = 0;
@@ -183,10 +176,13 @@ int writeDxf(const Figure &f, bool layers)
         layers ? circleOn(partName(partGuides), c.r, c.x, c.y) : cir1(c.r, c.x, c.y);
     for (const Curve &c : f.curves) {
         bool colour = c.side < 0;
-        const char *layer = partName(partOf(c));
-        layers ? polylineOn(layer, colour) : wtext1(colour);
-        for (const Pt &p : c.pts)
-            layers ? vertexOn(layer, p.x, p.y, colour) : wtext2(p.x, p.y, colour);
+        const char *layer = layers ? partName(partOf(c)) : "0";
+        polylineOn(layer, colour);
+        for (size_t i = 0; i < c.pts.size(); i++)
+            if (c.bulge.empty())
+                vertexOn(layer, c.pts[i].x, c.pts[i].y, colour);
+            else
+                arcVertex(layer, c.pts[i], c.bulge[i], colour);
         wtext3();
     }
     wtext4();

@@ -9,9 +9,9 @@ static void open(void *ctx, bool colour)
     Figure *f = (Figure *)ctx;
     int pass = (int)f->curves.size() + 1; // the passes come first
     if (colour)
-        f->curves.push_back({-1, 0, 1, {}});
+        f->curves.push_back({-1, 0, 1, {}, {}});
     else
-        f->curves.push_back({cs.ck1, pass, 1, {}});
+        f->curves.push_back({cs.ck1, pass, 1, {}, {}});
 }
 
 static void vertex(void *ctx, double x, double y, bool) { ((Figure *)ctx)->curves.back().pts.push_back({x, y}); }

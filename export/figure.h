@@ -13,6 +13,10 @@ struct Curve {
     int pass; // 0 the base curve, 1 or 2 the envelope pass it comes from
     int part; // 1, or the further closed curves a clearance leaves of one pass
     std::vector<Pt> pts;
+    // Empty for a polyline; for a chain of arcs one per vertex: the arc from vertex i
+    // to the next (the last to the first) as tan(sweep / 4), positive counterclockwise,
+    // 0 a straight line (a DXF VERTEX's group 42).
+    std::vector<double> bulge;
 };
 
 struct Circle {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/curve_state.h"
+#include "export/arcs.h"
 #include "export/measures.h"
 #include "export/parts.h"
 #include "export/progress.h"
@@ -33,7 +34,7 @@ static void curves(std::string *s, const Figure &f, unsigned parts)
     for (const Curve &c : f.curves) {
         if (!(parts & partOf(c)))
             continue;
-        Measures m = measure(c.pts);
+        Measures m = c.bulge.empty() ? measure(c.pts) : measureArcs(c);
         *s += first ? "\n" : ",\n";
         first = false;
         *s += "    {\"name\": \"" + curveName(c) + "\", ";
@@ -46,15 +47,19 @@ static void curves(std::string *s, const Figure &f, unsigned parts)
             jsonNumber(s, box[k]);
             *s += k < 3 ? ", " : "]";
         }
-        *s += ", \"vertices\": " + std::to_string(c.pts.size()) + "}";
+        *s += ", \"vertices\": " + std::to_string(c.pts.size());
+        if (!c.bulge.empty())
+            *s += ", \"arcs\": " + std::to_string(arcCount(c));
+        *s += "}";
     }
     *s += first ? "],\n" : "\n  ],\n";
 }
 
-static void gaps(std::string *s, const Figure &f, unsigned parts)
+// Between arcs, between their chords within sag of them (a tenth of the tolerance).
+static void gaps(std::string *s, const Figure &f, unsigned parts, double sag)
 {
     *s += "  \"gaps\": [";
-    const Curve &base = f.curves.back();
+    const std::vector<Pt> base = densify(f.curves.back(), sag);
     bool first = true;
     for (size_t i = 0; i + 1 < f.curves.size(); i++) {
         report("measuring the gaps", (double)i / f.curves.size());
@@ -63,17 +68,24 @@ static void gaps(std::string *s, const Figure &f, unsigned parts)
         *s += first ? "\n" : ",\n";
         first = false;
         *s += "    {\"name\": \"" + curveName(f.curves[i]) + "\", ";
-        key(s, "gap", gap(f.curves[i].pts, base.pts));
+        key(s, "gap", gap(densify(f.curves[i], sag), base));
         *s += "}";
     }
     *s += first ? "]\n" : "\n  ]\n";
 }
 
-std::string infoJson(const Figure &f, double dev, const std::string &params, unsigned parts, double met)
+std::string infoJson(const Figure &f, double dev, const std::string &params, unsigned parts, double met,
+                     double arcTol)
 {
     std::string s = "{\n  " + params + ",\n  ";
     key(&s, "K", cs.r0_d / cs.e_d);
     s += std::string(", \"envelope\": ") + (f.circles.empty() ? "false" : "true") + ", ";
+    if (arcTol > 0) {
+        size_t arcs = 0;
+        for (const Curve &c : f.curves)
+            arcs += parts & partOf(c) ? arcCount(c) : 0;
+        s += "\"arcCount\": " + std::to_string(arcs) + ", ";
+    }
     key(&s, "deviation", dev);
     if (met >= 0) {
         s += ", ";
@@ -81,7 +93,7 @@ std::string infoJson(const Figure &f, double dev, const std::string &params, uns
     }
     s += ",\n";
     curves(&s, f, parts);
-    gaps(&s, f, parts);
+    gaps(&s, f, parts, arcTol / 10);
     s += "}\n";
     return s;
 }

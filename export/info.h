@@ -16,5 +16,8 @@ void jsonNumber(std::string *s, double v);
 // the file holds those in parts (export/parts.h), and the gaps are measured to f's
 // base curve. dev is f's deviation; params the parameters as "key": value pairs
 // separated by ", " or ",\n  ", which come first; met the tolerance that the offset
-// curves meet (below 0: no offset).
-std::string infoJson(const Figure &f, double dev, const std::string &params, unsigned parts, double met = -1);
+// curves meet (below 0: no offset). For a figure of arcs arcTol is the tolerance of
+// the fit and dev the largest distance it measured; the figures are those of the
+// arcs, with their number.
+std::string infoJson(const Figure &f, double dev, const std::string &params, unsigned parts, double met = -1,
+                     double arcTol = 0);

@@ -50,3 +50,5 @@ char *fixed6(char *p, double v)
     }
     return p + 6;
 }
+
+char *fixedShortest(char *p, double v) { return std::to_chars(p, p + fixedMax, v, std::chars_format::fixed).ptr; }

@@ -413,7 +413,7 @@ bool offsetFigure(Figure *f, double baseOffset, double clearance, double tol)
         if (parts.empty() || parts[0].size() < 3)
             return false;
         for (size_t k = 0; k < parts.size(); k++)
-            curves.push_back({c.side, c.pass, (int)k + 1, std::move(parts[k])});
+            curves.push_back({c.side, c.pass, (int)k + 1, std::move(parts[k]), {}});
     }
     f->curves = std::move(curves);
     return true;

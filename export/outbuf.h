@@ -41,3 +41,11 @@ inline void num(double v)
         outFlush();
     outUsed = fixed6(outBuf + outUsed, v) - outBuf;
 }
+
+// A real in its shortest exact form (the numbers of a chain of arcs).
+inline void numExact(double v)
+{
+    if (outCap - outUsed < fixedMax)
+        outFlush();
+    outUsed = fixedShortest(outBuf + outUsed, v) - outBuf;
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "export/arcgeom.h"
 #include "export/outbuf.h"
 #include "export/parts.h"
 
@@ -26,8 +27,14 @@ static Box bounds(const Figure &f)
         b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
     };
     for (const Curve &c : f.curves)
-        for (const Pt &p : c.pts)
-            add(p.x, p.y);
+        for (size_t i = 0; i < c.pts.size(); i++) {
+            add(c.pts[i].x, c.pts[i].y);
+            if (!c.bulge.empty()) {
+                double box[4] = {b.x0, b.y0, b.x1, b.y1};
+                growByArc(box, c.pts[i], c.pts[(i + 1) % c.pts.size()], c.bulge[i]);
+                b = {box[0], box[1], box[2], box[3]};
+            }
+        }
     for (const Circle &c : f.circles) {
         add(c.x - c.r, c.y - c.r);
         add(c.x + c.r, c.y + c.r);
@@ -112,6 +119,45 @@ static void path(const Curve &c)
     lit(" Z\"/>\n");
 }
 
+// A chain of arcs: a line or an elliptical-arc command to each next vertex, the
+// last back to the first, the numbers exact. The sweep flag 1 turns from +x towards
+// +y, counterclockwise in the drawing's own coordinates (the group flips them).
+static void arcPath(const Curve &c)
+{
+    if (c.side < 0)
+        lit("<path stroke=\"#00ffff\" d=\"M ");
+    else
+        lit("<path d=\"M ");
+    numExact(c.pts[0].x);
+    lit(" ");
+    numExact(c.pts[0].y);
+    for (size_t i = 0; i < c.pts.size(); i++) {
+        Pt a = c.pts[i], b = c.pts[(i + 1) % c.pts.size()];
+        double bulge = c.bulge[i];
+        if (bulge == 0) {
+            lit("\nL ");
+        } else {
+            double r = arcRadius(a, b, bulge);
+            lit("\nA ");
+            numExact(r);
+            lit(" ");
+            numExact(r);
+            if (std::fabs(bulge) > 1)
+                lit(" 0 1 "); // more than half a turn
+            else
+                lit(" 0 0 ");
+            if (bulge > 0)
+                lit("1 ");
+            else
+                lit("0 ");
+        }
+        numExact(b.x);
+        lit(" ");
+        numExact(b.y);
+    }
+    lit(" Z\"/>\n");
+}
+
 // With layers, one group for each part in file order: the guide circles, the
 // envelope passes (a part's further curves in its own group), the base curve.
 int writeSvg(const Figure &f, SvgStyle style)
@@ -134,7 +180,10 @@ int writeSvg(const Figure &f, SvgStyle style)
             group(partName(partOf(c)));
             open = true;
         }
-        path(c);
+        if (c.bulge.empty())
+            path(c);
+        else
+            arcPath(c);
     }
     lit("</g>\n</svg>\n");
     return blockEnd();

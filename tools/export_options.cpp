@@ -149,8 +149,9 @@ static const Spec specs[] = {
          o->nFrom = level;
          return whole(s, v, &o->n);
      },
-     [](const Options &o, std::string *s) { return *s += std::to_string(o.n), true; }},
-    {"--tolerance", "T", "the smallest n whose polylines lie within T of the true\ncurves, %r (instead of --n); with --clearance or\n--base-offset the offset curves' tolerance, T >= 0.00001",
+     // Arcs are fitted within the tolerance: n says nothing of them.
+     [](const Options &o, std::string *s) { return !o.arcs && (*s += std::to_string(o.n), true); }},
+    {"--tolerance", "T", "the smallest n whose polylines lie within T of the true\ncurves, %r (instead of --n); with --clearance or\n--base-offset the offset curves' tolerance, T >= 0.00001;\nwith --arcs the arcs' tolerance",
      {0, true, 1000, "T"}, Kind::number,
      [](const Spec &s, const std::string &v, Options *o) {
          o->tolFrom = level;
@@ -221,7 +222,10 @@ static const Spec specs[] = {
          return std::string();
      },
      [](const Options &o, std::string *s) { return quoted(s, o.inches ? "in" : "mm"), true; }},
-    {"--thickness", "H", "the solids of a STEP or STL file: each part's region\nextruded from z = 0 to z = H, %r (required for these,\nnot for the others nor --info)",
+    {"--arcs", nullptr, "every curve as a chain of tangent circular arcs fitted to\nthe true curves within --tolerance T (default 0.001), a\nvertex at each corner: DXF bulges, SVG arcs, a CSV bulge\ncolumn, the numbers exact; --clearance and --base-offset\nmove the arcs about their own centres; not for a BMP, not\nwith --n",
+     {}, Kind::flag, [](const Spec &, const std::string &v, Options *o) { return o->arcs = v == "true", std::string(); },
+     [](const Options &o, std::string *s) { return o.arcs && (truth(s, true), true); }},
+        {"--thickness", "H", "the solids of a STEP or STL file: each part's region\nextruded from z = 0 to z = H, %r (required for these,\nnot for the others nor --info)",
      {0, true, 10000, "H"}, Kind::number,
      [](const Spec &s, const std::string &v, Options *o) { return real(s, v, &o->thick); },
      [](const Options &o, std::string *s) { return o.thick > 0 && (jsonNumber(s, o.thick), true); }},
@@ -253,12 +257,12 @@ static const Spec specs[] = {
 };
 
 // The figures --info measures: read back from a design and ignored.
-static const char *const measuredKeys[] = {"K", "envelope", "deviation", "toleranceMet", "curves", "gaps"};
+static const char *const measuredKeys[] = {"K", "envelope", "arcCount", "deviation", "toleranceMet", "curves", "gaps"};
 
 static const char usage[] = "usage: zirkora-export [--R V] [--e V] [--z V] [--n N | --tolerance T] [--mode in|out|all]\n"
                             "                      [--t0 DEG] [--size WxH] [--no-autoresize] [--clearance D]\n"
                             "                      [--base-offset A] [--layers] [--only LIST] [--units mm|in]\n"
-                            "                      [--design FILE] [--format dxf|bmp|svg|csv|step|stl]\n"
+                            "                      [--arcs] [--design FILE] [--format dxf|bmp|svg|csv|step|stl]\n"
                             "                      [--thickness H] -o FILE\n"
                             "       zirkora-export [options] --info\n";
 
@@ -277,6 +281,7 @@ static const char examples[] = "examples:\n"
                                "  zirkora-export --only inner --clearance 0.1 --layers -o rotor.dxf\n"
                                "  zirkora-export --mode out --base-offset 2 -o housing.dxf\n"
                                "  zirkora-export --units in -o rotor.svg\n"
+                               "  zirkora-export --mode out --arcs --tolerance 0.001 -o housing.dxf\n"
                                "  zirkora-export --clearance 0.1 --info > rotor.json\n"
                                "  zirkora-export --design rotor.json -o rotor.dxf\n"
                                "  zirkora-export --only inner --clearance 0.1 --thickness 20 -o rotor.step\n";

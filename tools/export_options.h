@@ -23,12 +23,16 @@ struct Options {
     // line; the command line wins.
     int nFrom = 0, tolFrom = 0;
     bool info = false, layers = false, inches = false;
+    bool arcs = false; // chains of arcs fitted within tol (default arcTolerance) instead of polylines
     unsigned only = 0; // the parts to write (export/parts.h); 0 all
 };
 
 // Reads the command line and the design file it names. Returns 0 when the options
 // are good, -1 when --help or --version has answered, else the exit status (and
 // says why on standard error).
+// The tolerance of --arcs when none is given.
+constexpr double arcTolerance = 0.001;
+
 int parseOptions(int argc, char **argv, Options *o);
 // The parameters as the design keys of --info, which read back as a design.
 std::string designKeys(const Options &o);

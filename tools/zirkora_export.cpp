@@ -2,7 +2,8 @@
 // picture, exactly as the desktop program's Save As writes it for the same state and
 // client-area size, or as an SVG drawing or a CSV table of the same points, or the
 // parts as solids in a STEP or an STL file (made by zirkora-solid); takes
-// the curves to their parallels (a base offset, a clearance), puts the parts on layers or writes some of them,
+// the curves to their parallels (a base offset, a clearance), fits chains of
+// tangent arcs to the true curves, puts the parts on layers or writes some of them,
 // picks n for a tolerance and prints the figures of the design, which read back as
 // a design file (tools/export_options.cpp). For scripts, laser cutters and CNC
 // work; the desktop program takes no parameters on its command line.
@@ -22,10 +23,12 @@
 #include "display/scene.h"
 #include "engine/curve_state.h"
 #include "engine/tracing.h"
+#include "export/arcs.h"
 #include "export/bmp.h"
 #include "export/csv.h"
 #include "export/info.h"
 #include "export/dxf.h"
+#include "export/exact.h"
 #include "export/offset.h"
 #include "export/outbuf.h"
 #include "export/parts.h"
@@ -49,8 +52,9 @@ static void warn(const std::string &what) { std::fprintf(stderr, "zirkora-export
 
 static bool solidFormat(char f) { return f == FormatStep || f == FormatStl; }
 
-// The thickness belongs to the solid files, and they have no layers: each solid
-// is named by its part already. --info measures the drawing and takes none.
+// The thickness belongs to the solid files, and they have no layers (each solid
+// is named by its part already) nor arcs. --info measures the drawing and takes
+// no thickness.
 static int solidOptions(const Options &o)
 {
     bool solid = solidFormat(o.format);
@@ -58,6 +62,9 @@ static int solidOptions(const Options &o)
         return bad("--thickness", "applies to STEP and STL files only");
     if (o.thick <= 0 && solid)
         return bad("--thickness", "H is required for a STEP or STL file: 0 < H <= 10000");
+    if (o.arcs && solid)
+        return bad("--arcs", "applies to DXF, SVG and CSV files: the walls of a STEP or STL file are B-splines or "
+                             "facets within the tolerance");
     if (o.layers && solid)
         return bad("--layers", "applies to DXF, SVG and CSV files: the solids of a STEP or STL file are named by "
                                "their parts");
@@ -81,13 +88,24 @@ static int combination(Options *o)
             bool given;
             const char *name;
         } notForBmp[] = {{o->clear >= 0, "--clearance"}, {o->baseOffsetGiven, "--base-offset"},
-                         {o->layers, "--layers"}, {o->only != 0, "--only"}, {o->inches, "--units"}};
+                         {o->layers, "--layers"}, {o->only != 0, "--only"}, {o->inches, "--units"},
+                         {o->arcs, "--arcs"}};
         for (const auto &k : notForBmp)
             if (k.given)
                 return bad(k.name, "applies to DXF, SVG and CSV files, not to a BMP picture");
     }
     if (int rc = solidOptions(*o))
         return rc;
+    if (o->arcs) {
+        // The arcs are fitted to the true curves, not to n steps: a design's n is
+        // dropped, one on the command line refused.
+        if (o->nFrom == 2)
+            return bad("--arcs", "fits the true curves within --tolerance: not with --n");
+        if (o->nFrom)
+            o->n = n00, o->nFrom = 0;
+        if (o->tol <= 0)
+            o->tol = arcTolerance;
+    }
     unsigned drawn = modeParts(o->mode);
     if (o->only & ~drawn)
         return bad("--only", std::string("names a part that mode ") + modeName(o->mode) +
@@ -145,7 +163,7 @@ static bool offsets(const Options &o) { return o.clear >= 0 || o.baseOffsetGiven
 // come from the exact curves: there the tolerance is theirs and n stays.
 static int pickN(Options *o)
 {
-    if (o->tol <= 0)
+    if (o->tol <= 0 || o->arcs)
         return 0;
     if (offsets(*o))
         return o->tol < offsetMinTolerance
@@ -158,7 +176,10 @@ static int pickN(Options *o)
 }
 
 // A DXF written straight from the traces, as Save As writes it.
-static bool plainDxf(const Options &o) { return o.format == 'd' && !offsets(o) && !o.layers && !o.only; }
+static bool plainDxf(const Options &o)
+{
+    return o.format == 'd' && !offsets(o) && !o.layers && !o.only && !o.arcs;
+}
 
 // The offset curves' tolerance: --tolerance, else how far the polylines of an
 // explicit --n stray from the true curves (at the middle of the chords), else 0.001;
@@ -190,6 +211,38 @@ static int offset(Options *o)
     return bad("--clearance", "leaves no curve of an envelope: the rotor is smaller than that");
 }
 
+// The distance each chain of arcs moves outwards: the base curve by the base
+// offset, an envelope by it less the clearance (the rotor) or plus it (the housing).
+static double chainOffset(const Options &o, const Curve &c)
+{
+    double d = o.clear >= 0 ? o.clear : 0;
+    return c.pass == 0 ? o.baseOffset : c.side == 0 ? o.baseOffset - d : o.baseOffset + d;
+}
+
+// The arcs come within a tolerance that the doubles can still tell from 0 at the
+// figure's size: 1e-10 of it, some thousand times their last digit.
+static int arcFigure(const Options &o)
+{
+    if (o.tol < 1e-10 * (o.R + o.e))
+        return bad("--tolerance", "is too fine for arcs at this size: at least 1e-10 (R + e)");
+    dev = fitArcs(&fig, o.tol);
+    // The parallel of a looping base curve is that of the region it winds round,
+    // which the chains' own parallels do not give.
+    if (o.baseOffset != 0 && baseLoops())
+        return bad("--base-offset", "with --arcs takes no base curve that crosses itself (|z| e > R); "
+                                    "without --arcs it gives the parallel of the region it winds round");
+    for (Curve &c : fig.curves) {
+        bool moves = c.pass == 0 ? o.baseOffsetGiven : o.clear >= 0 || o.baseOffsetGiven;
+        if (moves && !offsetChain(c, chainOffset(o, c), &c))
+            return bad(o.baseOffsetGiven ? "--base-offset" : "--clearance",
+                       std::string("folds the arcs of ") + (c.pass == 0 ? "the base curve" : "an envelope") +
+                           " over: no local parallel at that distance");
+    }
+    if (vertexCount(fig) > maxVertices)
+        return bad("--tolerance", "gives more than 10 million vertices of arcs; choose a larger T");
+    return 0;
+}
+
 // The file's tolerance: that of the offset curves, else the one that chose n,
 // else how far the traces of the given n stray from the true curves.
 static double fileTolerance(const Options &o)
@@ -207,10 +260,8 @@ static int solids(const Options &o)
                      {o.thick, fileTolerance(o), o.inches}, &solid);
 }
 
-static int prepare(Options *o)
+static int polylineFigure(Options *o)
 {
-    if (!o->info && (o->format == 'b' || plainDxf(*o)))
-        return 0;
     collectFigure(&fig);
     if (o->info)
         dev = deviation(fig);
@@ -219,6 +270,16 @@ static int prepare(Options *o)
         return rc;
     if (vertexCount(fig) > maxVertices)
         return bad(o->tol > 0 ? "--tolerance" : "--n", "gives curves of more than 10 million vertices");
+    return 0;
+}
+
+static int prepare(Options *o)
+{
+    if (!o->info && (o->format == 'b' || plainDxf(*o)))
+        return 0;
+    int rc = o->arcs ? arcFigure(*o) : polylineFigure(o);
+    if (rc)
+        return rc;
     if (o->info)
         return 0; // --info measures every part and lists those of the file
     if (o->only) {
@@ -304,7 +365,7 @@ int main(int argc, char **argv)
         return rc;
     warnings(o);
     if (o.info) {
-        std::string json = infoJson(fig, dev, designKeys(o), o.only ? o.only : ~0u, met);
+        std::string json = infoJson(fig, dev, designKeys(o), o.only ? o.only : ~0u, met, o.arcs ? o.tol : 0);
         progressDone();
         return printOut(json, "figures");
     }

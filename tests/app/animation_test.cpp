@@ -114,8 +114,9 @@ TEST(Animation, ChangesThatStopIt)
             bool expectStop = c.stops;
             std::string what = std::to_string(c.field) + " " + c.typed + " " + std::to_string(c.modeClick);
             expectRunning(hwnd, !expectStop, what.c_str());
-            if (c.field == 4)
+            if (c.field == 4) {
                 EXPECT_EQ(text(ctl(hwnd, 4)), c.typed); // the new value stays
+            }
             if (cs.anitest)
                 click(ctl(hwnd, 9));
         }

@@ -134,7 +134,7 @@ void chooseWithMouse(HWND hwnd, UINT id)
     QMenu *menu = top->menu();
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
-    QTest::qWaitFor([&] { return !menu->isVisible(); }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 2000));
 }
 
 UINT menuState(HWND hwnd, UINT id)
@@ -168,8 +168,9 @@ void chooseWithKeys(HWND hwnd, int menuKey, int itemKey)
     for (int i = 0; i < 3 && QApplication::activePopupWidget(); i++)
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    if (IsWindow(hwnd))
+    if (IsWindow(hwnd)) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == frameOf(hwnd); }, 2000));
+    }
 }
 
 static HWND g_watched;

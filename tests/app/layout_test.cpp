@@ -63,8 +63,9 @@ TEST(Layout, TenToolbarControls)
             EXPECT_EQ(qf.weight(), QFont::Normal) << i;
             EXPECT_FALSE(qf.italic() || qf.underline() || qf.strikeOut()) << i;
             EXPECT_TRUE(fm.inFontUcs4(0xFF71)) << i; // ｱ
-            if (c.proc)
+            if (c.proc) {
                 EXPECT_EQ((WNDPROC)GetWindowLongA(h, GWL_WNDPROC), c.proc) << i;
+            }
         }
     });
 }

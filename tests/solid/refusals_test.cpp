@@ -35,6 +35,7 @@ TEST(SolidRefusals, BadThicknessOrNoRegionLeaveNoFile)
         {{"--thickness", "5"}, "x.bmp", "applies to STEP and STL files only"},
         {{"--thickness", "5", "--layers"}, "x.stl", "named by their parts"},
         {{"--thickness", "5", "--layers"}, "x.step", "named by their parts"},
+        {{"--thickness", "5", "--arcs"}, "x.step", "--arcs applies to DXF, SVG and CSV files"},
         // Guide circles are no solids: --only guides leaves no part.
         {{"--thickness", "5", "--only", "guides"}, "x.step", "no part to make a solid of"},
         // A base curve of two vertices encloses nothing.

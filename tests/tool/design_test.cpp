@@ -20,16 +20,6 @@
 
 namespace {
 
-std::string written(std::vector<std::string> args, const std::string &name)
-{
-    std::string out = tmp(name);
-    args.insert(args.end(), {"-o", out});
-    Result r = runExport(args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    std::string bytes = slurp(out);
-    unlink(out.c_str());
-    return bytes;
-}
 
 std::string saved(const std::string &name, const std::string &text)
 {
@@ -52,6 +42,8 @@ TEST(ExportDesign, InfoReadsBackAsTheSameFile)
         {{"--z", "-4.7", "--e", "15", "--units", "in", "--layers", "--mode", "all"}, "svg"},
         {{"--z", "5", "--size", "321x123", "--no-autoresize"}, "bmp"},
         {{"--R", "0.1", "--e", "1e-5", "--n", "7"}, "dxf"},
+        {{"--arcs", "--mode", "all", "--clearance", "0.1", "--layers", "--only", "inner,base"}, "dxf"},
+        {{"--arcs", "--tolerance", "0.01", "--base-offset", "-0.5", "--mode", "out"}, "csv"},
     };
     for (const auto &t : table) {
         std::string what;
@@ -64,14 +56,14 @@ TEST(ExportDesign, InfoReadsBackAsTheSameFile)
         ASSERT_EQ(info.status, 0) << info.err;
         std::string design = saved("design.json", info.out);
         std::string ext = std::string("out.") + t.ext;
-        std::string direct = written(t.args, ext);
+        std::string direct = exportTo(t.args, ext);
         ASSERT_FALSE(direct.empty());
-        EXPECT_TRUE(written({"--design", design}, ext) == direct);
+        EXPECT_TRUE(exportTo({"--design", design}, ext) == direct);
         // The command line wins: the design with another angle is the file of
         // that angle.
         std::vector<std::string> turned = t.args;
         turned.insert(turned.end(), {"--t0", "45"});
-        EXPECT_TRUE(written({"--design", design, "--t0", "45"}, ext) == written(turned, ext));
+        EXPECT_TRUE(exportTo({"--design", design, "--t0", "45"}, ext) == exportTo(turned, ext));
         unlink(design.c_str());
     }
 }
@@ -82,20 +74,26 @@ TEST(ExportDesign, CommandLineWins)
     // the other way round.
     std::string tol = saved("tol.json", R"({"tolerance": 0.01, "n": 5})");
     std::string n = saved("n.json", R"({"n": 40})");
-    EXPECT_TRUE(written({"--design", tol, "--n", "40"}, "a.dxf") == written({"--n", "40"}, "b.dxf"));
-    EXPECT_TRUE(written({"--design", n, "--tolerance", "0.01"}, "a.dxf") ==
-                written({"--tolerance", "0.01"}, "b.dxf"));
+    EXPECT_TRUE(exportTo({"--design", tol, "--n", "40"}, "a.dxf") == exportTo({"--n", "40"}, "b.dxf"));
+    EXPECT_TRUE(exportTo({"--design", n, "--tolerance", "0.01"}, "a.dxf") ==
+                exportTo({"--tolerance", "0.01"}, "b.dxf"));
     // Within one design the tolerance chooses n, as --info writes both.
-    EXPECT_TRUE(written({"--design", tol}, "a.dxf") == written({"--tolerance", "0.01"}, "b.dxf"));
+    EXPECT_TRUE(exportTo({"--design", tol}, "a.dxf") == exportTo({"--tolerance", "0.01"}, "b.dxf"));
     // Options a design gives as false, or a list as text, read as the command line.
     std::string flags = saved("flags.json", R"({"layers": false, "only": "base,guides", "mode": "all"})");
-    EXPECT_TRUE(written({"--design", flags}, "a.dxf") ==
-                written({"--only", "base,guides", "--mode", "all"}, "b.dxf"));
+    EXPECT_TRUE(exportTo({"--design", flags}, "a.dxf") ==
+                exportTo({"--only", "base,guides", "--mode", "all"}, "b.dxf"));
     // A flag the design turns on, turned off on the command line.
     std::string on = saved("on.json", R"({"layers": true, "no-autoresize": true})");
-    EXPECT_TRUE(written({"--design", on, "--layers=false", "--no-autoresize=false"}, "a.dxf") ==
-                written({}, "b.dxf"));
-    EXPECT_TRUE(written({"--design", on, "--layers=false"}, "a.bmp") == written({"--no-autoresize"}, "b.bmp"));
+    EXPECT_TRUE(exportTo({"--design", on, "--layers=false", "--no-autoresize=false"}, "a.dxf") ==
+                exportTo({}, "b.dxf"));
+    EXPECT_TRUE(exportTo({"--design", on, "--layers=false"}, "a.bmp") == exportTo({"--no-autoresize"}, "b.bmp"));
+    // A design's n means nothing to arcs fitted within a tolerance, and arcs a
+    // design turns on are turned off on the command line.
+    std::string arcs = saved("arcs.json", R"({"arcs": true, "tolerance": 0.01})");
+    EXPECT_TRUE(exportTo({"--design", n, "--arcs"}, "a.dxf") == exportTo({"--arcs"}, "b.dxf"));
+    EXPECT_TRUE(exportTo({"--design", arcs, "--arcs=false"}, "a.dxf") == exportTo({"--tolerance", "0.01"}, "b.dxf"));
+    unlink(arcs.c_str());
     unlink(on.c_str());
     unlink(tol.c_str());
     unlink(n.c_str());

@@ -117,16 +117,6 @@ Numbers fromCsv(const std::string &csv)
     return n;
 }
 
-std::string exportTo(std::vector<std::string> args, const std::string &name)
-{
-    std::string out = tmp(name);
-    args.insert(args.end(), {"-o", out});
-    Result r = runExport(args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    std::string bytes = slurp(out);
-    unlink(out.c_str());
-    return bytes;
-}
 
 // The cases of the DXF writer's own tests.
 const std::vector<std::vector<std::string>> cases = {

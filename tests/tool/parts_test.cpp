@@ -23,7 +23,8 @@ namespace {
 struct Entity {
     std::string type, layer;
     bool colour4 = false;
-    std::vector<std::string> nums; // a circle's x, y, r; a polyline's vertices x, y
+    std::vector<std::string> nums;   // a circle's x, y, r; a polyline's vertices x, y
+    std::vector<std::string> bulges; // of the vertices of arcs (group 42)
 };
 
 struct Dxf {
@@ -47,7 +48,7 @@ Dxf readDxf(const std::string &text)
             if (section == "TABLES" && value == "LAYER")
                 tableEntry = "?";
             if (section == "ENTITIES" && (value == "CIRCLE" || value == "POLYLINE"))
-                d.entities.push_back({value, "", false, {}});
+                d.entities.push_back({value, "", false, {}, {}});
             continue;
         }
         if (section == "TABLES" && !tableEntry.empty()) {
@@ -70,21 +71,13 @@ Dxf readDxf(const std::string &text)
             e.colour4 = value == "  4";
         } else if ((c == 10 || c == 20 || c == 40) && (inVertex || e.type == "CIRCLE")) {
             e.nums.push_back(value);
+        } else if (c == 42 && inVertex) {
+            e.bulges.push_back(value);
         }
     }
     return d;
 }
 
-std::string exportTo(std::vector<std::string> args, const std::string &name)
-{
-    std::string out = tmp(name);
-    args.insert(args.end(), {"-o", out});
-    Result r = runExport(args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    std::string bytes = slurp(out);
-    unlink(out.c_str());
-    return bytes;
-}
 
 double area(const Entity &e)
 {
@@ -111,6 +104,7 @@ const ModeCase modeCases[] = {
     {{"--mode", "all"}, {"guides", "guides", "outer", "inner", "base"}},
     {{"--mode", "all", "--clearance", "0.5"}, {"guides", "guides", "outer", "inner", "base"}},
     {{"--e", "50", "--mode", "all"}, {"base"}}, // no envelope
+    {{"--mode", "all", "--arcs", "--clearance", "0.5"}, {"guides", "guides", "outer", "inner", "base"}},
 };
 
 TEST(ExportParts, DxfLayersHoldTheirCurves)
@@ -136,6 +130,9 @@ TEST(ExportParts, DxfLayersHoldTheirCurves)
             EXPECT_EQ(b.layer, m.layers[i]);
             EXPECT_EQ(b.type, a.type);
             EXPECT_TRUE(b.nums == a.nums) << i;
+            EXPECT_TRUE(b.bulges == a.bulges) << i;
+            if (std::count(m.args.begin(), m.args.end(), "--arcs") && b.type == "POLYLINE")
+                EXPECT_FALSE(b.bulges.empty()) << i; // the arcs' vertices on their layer
             EXPECT_EQ(b.colour4, b.layer == "base");
             EXPECT_EQ(a.colour4, b.layer == "base");
             declared[m.layers[i]] = colours.at(m.layers[i]);
@@ -288,6 +285,7 @@ TEST(ExportParts, OnlyWritesThePartsAsked)
         {{"--mode", "out", "--only", "base", "--clearance", "1"}, {3}},
         {{"--mode", "all", "--only", "inner", "--clearance", "0.1", "--layers"}, {3}},
         {{"--e", "50", "--only", "base,inner"}, {0}}, // no envelope: the base curve
+        {{"--mode", "all", "--arcs", "--only", "inner,guides", "--layers"}, {0, 1, 3}},
     };
     for (const auto &t : table) {
         std::string what;
@@ -306,6 +304,7 @@ TEST(ExportParts, OnlyWritesThePartsAsked)
         for (size_t i = 0; i < t.kept.size(); i++) {
             EXPECT_EQ(only.entities[i].type, all.entities[t.kept[i]].type);
             EXPECT_TRUE(only.entities[i].nums == all.entities[t.kept[i]].nums) << i;
+            EXPECT_TRUE(only.entities[i].bulges == all.entities[t.kept[i]].bulges) << i;
         }
         // The SVG and the CSV hold the same parts.
         std::vector<Element> svgAll = svgElements(exportTo(every, "every.svg"));

@@ -40,14 +40,7 @@ Result runExport(const std::vector<std::string> &args, long fileLimit, const cha
         }
         if (lcAll)
             setenv("LC_ALL", lcAll, 1);
-        std::vector<char *> argv;
-        static std::string bin = ZIRKORA_EXPORT_BIN;
-        argv.push_back(bin.data());
-        for (auto &a : const_cast<std::vector<std::string> &>(args))
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
-        _exit(127);
+        execExport(args);
     }
     close(errPipe[1]);
     close(outPipe[1]);
@@ -86,3 +79,26 @@ std::string tmp(const std::string &name)
     return p;
 }
 
+
+std::string exportTo(std::vector<std::string> args, const std::string &name)
+{
+    std::string out = tmp(name);
+    args.insert(args.end(), {"-o", out});
+    Result r = runExport(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string bytes = slurp(out);
+    unlink(out.c_str());
+    return bytes;
+}
+
+void execExport(const std::vector<std::string> &args)
+{
+    std::vector<char *> argv;
+    static std::string bin = ZIRKORA_EXPORT_BIN;
+    argv.push_back(bin.data());
+    for (auto &a : const_cast<std::vector<std::string> &>(args))
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(bin.c_str(), argv.data());
+    _exit(127);
+}

@@ -17,3 +17,8 @@ Result runExport(const std::vector<std::string> &args, long fileLimit = 0, const
                  long memLimit = 0, bool quietLimit = true);
 // A fresh name in the test folder, nothing there under it.
 std::string tmp(const std::string &name);
+// Runs the exporter with args and -o a fresh file called name, which it must write;
+// the file's bytes (the file itself is removed).
+std::string exportTo(std::vector<std::string> args, const std::string &name);
+// In a child process: becomes the exporter run with args.
+[[noreturn]] void execExport(const std::vector<std::string> &args);

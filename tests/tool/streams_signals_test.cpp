@@ -43,14 +43,7 @@ pid_t start(const std::vector<std::string> &args, int out, int err, const std::v
         dup2(err >= 0 ? err : devnull, 2);
         for (int sig : ignored)
             signal(sig, SIG_IGN);
-        std::vector<char *> argv;
-        static std::string bin = ZIRKORA_EXPORT_BIN;
-        argv.push_back(bin.data());
-        for (auto &a : const_cast<std::vector<std::string> &>(args))
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
-        _exit(127);
+        execExport(args);
     }
     return pid;
 }

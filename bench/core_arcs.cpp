@@ -1,0 +1,72 @@
+// Arcs for the largest drawing (z 100, mode "all", R 10000, e 100) at the tolerance
+// 0.001, from the state to the last byte of the DXF written to /dev/null, against
+// the polyline that --tolerance 0.001 gives for the same figure: the search for its
+// n, the trace and the DXF; and, a floor, that polyline's trace and DXF alone.
+#include <benchmark/benchmark.h>
+
+#include "bench/largest.h"
+#include "engine/curve_state.h"
+#include "export/arcs.h"
+#include "export/dxf.h"
+#include "export/figure.h"
+#include "export/outfile.h"
+#include "export/resolution.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr double tol = 0.001;
+constexpr long long maxVertices = 10000000;
+
+template <class Make>
+void toNull(benchmark::State &state, Make make)
+{
+    hFile = CreateFileA("/dev/null", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    Figure f;
+    size_t vertices = 0;
+    for (auto _ : state) {
+        largest();
+        make(&f);
+        vertices = vertexCount(f);
+        int rc = writeDxf(f, false);
+        benchmark::DoNotOptimize(rc);
+    }
+    state.counters["vertices"] = (double)vertices;
+    CloseHandle(hFile);
+    hFile = INVALID_HANDLE_VALUE;
+}
+
+void BM_ArcsLargest(benchmark::State &state)
+{
+    toNull(state, [](Figure *f) { fitArcs(f, tol); });
+}
+
+void BM_PolylineToleranceLargest(benchmark::State &state)
+{
+    toNull(state, [](Figure *f) {
+        pickSteps(tol, maxVertices);
+        collectFigure(f);
+    });
+}
+
+// The n the search finds for this figure and tolerance, found once outside the timing.
+int chosenN()
+{
+    static int n = (largest(), pickSteps(tol, maxVertices));
+    return n;
+}
+
+void BM_PolylineAtChosenNLargest(benchmark::State &state)
+{
+    int n = chosenN();
+    toNull(state, [n](Figure *f) {
+        setFigure(cs.r0_d, cs.e_d, cs.z, n, currentMode(), cs.t0);
+        collectFigure(f);
+    });
+}
+
+BENCHMARK(BM_ArcsLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PolylineToleranceLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PolylineAtChosenNLargest)->Unit(benchmark::kMillisecond);
+
+} // namespace
