@@ -305,8 +305,9 @@ TEST(SolidFiles, DesignStandardOutputPartsAndUnits)
         std::string path = tmp("units.step");
         Result r = runExport({"--only", "inner", "--units", inches ? "in" : "mm", "--thickness", "20", "-o", path});
         ASSERT_EQ(r.status, 0) << r.err;
-        if (inches)
+        if (inches) {
             EXPECT_NE(slurp(path).find("INCH"), std::string::npos);
+        }
         std::vector<Read> got = readStep(path);
         unlink(path.c_str());
         ASSERT_EQ(got.size(), 1u);
