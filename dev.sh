@@ -20,7 +20,9 @@ packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev qt6-t
           pkg-config libpolyclipping-dev libboost-dev librsvg2-bin libxml2-utils libpng-dev nlohmann-json3-dev
           libcli11-dev python3-ezdxf
           openbox x11-utils xdotool wmctrl bindfs
-          libgeos-dev)
+          libgeos-dev
+          libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
+          libocct-data-exchange-dev)
 # What the package step builds and checks the package with.
 package_tools=(dpkg-dev file man-db desktop-file-utils appstream lintian)
 
@@ -94,6 +96,7 @@ bench)
     deps
     build build -DCMAKE_BUILD_TYPE=Release
     build/bench/bench_core
+    if [ -x build/bench/bench_cli ]; then build/bench/bench_cli; fi
     if [ -x build/bench/bench_app ]; then
         QT_QPA_PLATFORM=offscreen build/bench/bench_app --benchmark_filter=-Cold
         # A cold start is the first one in a fresh process: one process per run.

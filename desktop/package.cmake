@@ -17,7 +17,9 @@ zirkora-export writes the same DXF and BMP files from the command line, and
 beyond them an SVG drawing at its true size, a CSV table of the points,
 rotors and housings with a running clearance, finer resolutions chosen for a
 tolerance, and the figures of the design (area, length, bounding box, the
-smallest gap, the deviation from the true curves) as JSON.")
+smallest gap, the deviation from the true curves) as JSON, and the parts as
+solids of a given thickness in STEP files for CAD programs and STL files for
+3-D printers.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY zirkora)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)

@@ -14,10 +14,14 @@ OutFormat formatOfName(const char *path, bool drawings)
     const char *ext = dot ? dot + 1 : "";
     if (lstrcmpA(ext, "bmp") == 0 || lstrcmpA(ext, "BMP") == 0)
         return FormatBmp;
-    if (drawings && !std::strcmp(ext, "svg"))
-        return FormatSvg;
-    if (drawings && !std::strcmp(ext, "csv"))
-        return FormatCsv;
+    static const struct {
+        const char *ext;
+        OutFormat format;
+    } extras[] = {{"svg", FormatSvg}, {"csv", FormatCsv}, {"step", FormatStep}, {"stp", FormatStep}, {"stl", FormatStl}};
+    if (drawings)
+        for (const auto &x : extras)
+            if (!std::strcmp(ext, x.ext))
+                return x.format;
     return FormatDxf;
 }
 

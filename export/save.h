@@ -5,11 +5,19 @@
 #include <functional>
 
 // The formats, by the exporter's one-letter codes.
-enum OutFormat : char { FormatDxf = 'd', FormatBmp = 'b', FormatSvg = 's', FormatCsv = 'c' };
+enum OutFormat : char {
+    FormatDxf = 'd',
+    FormatBmp = 'b',
+    FormatSvg = 's',
+    FormatCsv = 'c',
+    FormatStep = 'p',
+    FormatStl = 'l',
+};
 
 // The format a file's name asks for: the text after the last dot of the name's
 // last part; "bmp" or "BMP" a BMP, anything else a DXF. With `drawings` also
-// "svg" an SVG and "csv" a CSV (the exporter's further outputs).
+// "svg" an SVG, "csv" a CSV, "step" or "stp" a STEP and "stl" an STL file (the
+// exporter's further outputs).
 OutFormat formatOfName(const char *path, bool drawings);
 
 // How a save ended, and the system's reason (errno) when it failed.

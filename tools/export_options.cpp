@@ -11,6 +11,7 @@
 
 #include "export/info.h"
 #include "export/parts.h"
+#include "export/save.h"
 #include "ui/field_rules.h"
 
 // A range lo < v <= hi (open) or lo <= v <= hi, written once: the help, the check
@@ -212,7 +213,7 @@ static const Spec specs[] = {
          *s += "]";
          return true;
      }},
-    {"--units", "U", "%r: one drawing unit is a millimetre or an inch in the\nSVG's size (default mm; a DXF R12 carries no unit)", {0, false, 0, "mm or in"},
+    {"--units", "U", "%r: one drawing unit is a millimetre or an inch in the\nSVG's size and the STEP file (default mm; a DXF R12 and an\nSTL carry no unit)", {0, false, 0, "mm or in"},
      Kind::text,
      [](const Spec &s, const std::string &v, Options *o) {
          if (v != "mm" && v != "in")
@@ -224,12 +225,22 @@ static const Spec specs[] = {
     {"--arcs", nullptr, "every curve as a chain of tangent circular arcs fitted to\nthe true curves within --tolerance T (default 0.001), a\nvertex at each corner: DXF bulges, SVG arcs, a CSV bulge\ncolumn, the numbers exact; --clearance and --base-offset\nmove the arcs about their own centres; not for a BMP, not\nwith --n",
      {}, Kind::flag, [](const Spec &, const std::string &v, Options *o) { return o->arcs = v == "true", std::string(); },
      [](const Options &o, std::string *s) { return o.arcs && (truth(s, true), true); }},
-    {"--format", "F", "%r, whatever the name of FILE", {0, false, 0, "dxf, bmp, svg or csv"}, Kind::none,
+        {"--thickness", "H", "the solids of a STEP or STL file: each part's region\nextruded from z = 0 to z = H, %r (required for these,\nnot for the others nor --info)",
+     {0, true, 10000, "H"}, Kind::number,
+     [](const Spec &s, const std::string &v, Options *o) { return real(s, v, &o->thick); },
+     [](const Options &o, std::string *s) { return o.thick > 0 && (jsonNumber(s, o.thick), true); }},
+    {"--format", "F", "%r, whatever the name of FILE", {0, false, 0, "dxf, bmp, svg, csv, step or stl"},
+     Kind::none,
      [](const Spec &s, const std::string &v, Options *o) {
+         static const struct {
+             const char *name;
+             OutFormat format;
+         } names[] = {{"dxf", FormatDxf}, {"bmp", FormatBmp}, {"svg", FormatSvg},
+                      {"csv", FormatCsv}, {"step", FormatStep}, {"stl", FormatStl}};
          o->format = 0;
-         for (const char *f : {"dxf", "bmp", "svg", "csv"})
-             if (v == f)
-                 o->format = f[0];
+         for (const auto &f : names)
+             if (v == f.name)
+                 o->format = f.format;
          return o->format ? std::string() : mustBe(s);
      },
      nullptr},
@@ -251,13 +262,15 @@ static const char *const measuredKeys[] = {"K", "envelope", "arcCount", "deviati
 static const char usage[] = "usage: zirkora-export [--R V] [--e V] [--z V] [--n N | --tolerance T] [--mode in|out|all]\n"
                             "                      [--t0 DEG] [--size WxH] [--no-autoresize] [--clearance D]\n"
                             "                      [--base-offset A] [--layers] [--only LIST] [--units mm|in]\n"
-                            "                      [--arcs] [--design FILE] [--format dxf|bmp|svg|csv] -o FILE\n"
+                            "                      [--arcs] [--design FILE] [--format dxf|bmp|svg|csv|step|stl]\n"
+                            "                      [--thickness H] -o FILE\n"
                             "       zirkora-export [options] --info\n";
 
 static const char description[] =
     "\nWrites the figure as a DXF drawing, exactly as the program's Save As would for that\n"
     "state; a FILE ending in .bmp or .BMP gives a 24-bit BMP picture, .svg an SVG drawing\n"
-    "(one unit to the millimetre, or to the inch) and .csv the points for a spreadsheet.\n";
+    "(one unit to the millimetre, or to the inch), .csv the points for a spreadsheet, and\n"
+    ".step, .stp or .stl the parts as solids of thickness H for CAD programs and 3-D printers.\n";
 
 static const char examples[] = "examples:\n"
                                "  zirkora-export --R 120 --e 20 --z 3 --n 30 --mode in -o rotor.dxf\n"
@@ -270,7 +283,8 @@ static const char examples[] = "examples:\n"
                                "  zirkora-export --units in -o rotor.svg\n"
                                "  zirkora-export --mode out --arcs --tolerance 0.001 -o housing.dxf\n"
                                "  zirkora-export --clearance 0.1 --info > rotor.json\n"
-                               "  zirkora-export --design rotor.json -o rotor.dxf\n";
+                               "  zirkora-export --design rotor.json -o rotor.dxf\n"
+                               "  zirkora-export --only inner --clearance 0.1 --thickness 20 -o rotor.step\n";
 
 // The usage lines above the options, "options:" as their heading.
 class Help : public CLI::Formatter {

@@ -13,7 +13,8 @@ struct Options {
     Mode mode = modeIn;
     bool fit = true, sizeGiven = false;
     const char *out = nullptr;
-    char format = 0;       // 'd' DXF, 'b' BMP, 's' SVG, 'c' CSV; 0: by the name
+    char format = 0;       // 'd' DXF, 'b' BMP, 's' SVG, 'c' CSV, 'p' STEP, 'l' STL; 0: by the name
+    double thick = 0;      // the solids' thickness; 0 none
     double clear = -1;     // the clearance; below 0 none
     double baseOffset = 0; // the base curve's parallel at this distance, when given
     bool baseOffsetGiven = false;

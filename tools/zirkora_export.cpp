@@ -1,6 +1,7 @@
 // zirkora-export: writes the figure for a parameter set as a DXF drawing or a BMP
 // picture, exactly as the desktop program's Save As writes it for the same state and
-// client-area size, or as an SVG drawing or a CSV table of the same points; takes
+// client-area size, or as an SVG drawing or a CSV table of the same points, or the
+// parts as solids in a STEP or an STL file (made by zirkora-solid); takes
 // the curves to their parallels (a base offset, a clearance), fits chains of
 // tangent arcs to the true curves, puts the parts on layers or writes some of them,
 // picks n for a tolerance and prints the figures of the design, which read back as
@@ -29,10 +30,12 @@
 #include "export/dxf.h"
 #include "export/exact.h"
 #include "export/offset.h"
+#include "export/outbuf.h"
 #include "export/parts.h"
 #include "export/progress.h"
 #include "export/resolution.h"
 #include "export/save.h"
+#include "export/solid.h"
 #include "export/svg.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
@@ -46,6 +49,27 @@ static int bad(const char *opt, const std::string &why)
 }
 
 static void warn(const std::string &what) { std::fprintf(stderr, "zirkora-export: warning: %s\n", what.c_str()); }
+
+static bool solidFormat(char f) { return f == FormatStep || f == FormatStl; }
+
+// The thickness belongs to the solid files, and they have no layers (each solid
+// is named by its part already) nor arcs. --info measures the drawing and takes
+// no thickness.
+static int solidOptions(const Options &o)
+{
+    bool solid = solidFormat(o.format);
+    if (o.thick > 0 && !solid)
+        return bad("--thickness", "applies to STEP and STL files only");
+    if (o.thick <= 0 && solid)
+        return bad("--thickness", "H is required for a STEP or STL file: 0 < H <= 10000");
+    if (o.arcs && solid)
+        return bad("--arcs", "applies to DXF, SVG and CSV files: the walls of a STEP or STL file are B-splines or "
+                             "facets within the tolerance");
+    if (o.layers && solid)
+        return bad("--layers", "applies to DXF, SVG and CSV files: the solids of a STEP or STL file are named by "
+                               "their parts");
+    return 0;
+}
 
 // What the options mean together; 0 when they agree, else the exit status.
 static int combination(Options *o)
@@ -70,6 +94,8 @@ static int combination(Options *o)
             if (k.given)
                 return bad(k.name, "applies to DXF, SVG and CSV files, not to a BMP picture");
     }
+    if (int rc = solidOptions(*o))
+        return rc;
     if (o->arcs) {
         // The arcs are fitted to the true curves, not to n steps: a design's n is
         // dropped, one on the command line refused.
@@ -129,6 +155,7 @@ static int checkSize()
 static Figure fig;
 static double dev;      // how far its polylines stray from the true curves, for --info
 static double met = -1; // the tolerance the offset curves meet; below 0 none
+static std::string solid; // the bytes of a STEP or STL file
 
 static bool offsets(const Options &o) { return o.clear >= 0 || o.baseOffsetGiven; }
 
@@ -216,6 +243,23 @@ static int arcFigure(const Options &o)
     return 0;
 }
 
+// The file's tolerance: that of the offset curves, else the one that chose n,
+// else how far the traces of the given n stray from the true curves.
+static double fileTolerance(const Options &o)
+{
+    if (met > 0)
+        return met;
+    return o.tol > 0 ? o.tol : std::max(offsetMinTolerance, deviation(fig));
+}
+
+// The envelopes' tips are every n4-th vertex of the traces; offset curves carry
+// their corners in their own shape.
+static int solids(const Options &o)
+{
+    return solidFile(fig, offsets(o) ? 0 : cs.n4, o.format == FormatStep ? "step" : "stl",
+                     {o.thick, fileTolerance(o), o.inches}, &solid);
+}
+
 static int polylineFigure(Options *o)
 {
     collectFigure(&fig);
@@ -236,12 +280,14 @@ static int prepare(Options *o)
     int rc = o->arcs ? arcFigure(*o) : polylineFigure(o);
     if (rc)
         return rc;
-    if (o->info || !o->only)
+    if (o->info)
         return 0; // --info measures every part and lists those of the file
-    keepParts(&fig, o->only);
-    if (fig.curves.empty() && fig.circles.empty())
-        return bad("--only", "leaves nothing to write: these values give no envelope");
-    return 0;
+    if (o->only) {
+        keepParts(&fig, o->only);
+        if (fig.curves.empty() && fig.circles.empty())
+            return bad("--only", "leaves nothing to write: these values give no envelope");
+    }
+    return solidFormat(o->format) ? solids(*o) : 0;
 }
 
 // What the values quietly change: a z with a fraction, and no envelope at all.
@@ -281,6 +327,11 @@ static int writeOutput(const Options &o)
         return writeSvg(fig, {o.layers, o.inches});
     case 'c':
         return writeCsv(fig);
+    case 'p':
+    case 'l':
+        blockBegin();
+        put(solid.data(), solid.size());
+        return blockEnd();
     default:
         return plainDxf(o) ? writef() : writeDxf(fig, o.layers);
     }

@@ -1,0 +1,18 @@
+// The region a closed curve bounds: the curve itself when it is simple, else the
+// outline of what it encloses (a base curve that crosses itself: the region inside
+// its outline, its inner loops filled). Rings run counter-clockwise, without two
+// vertices closer than minStep.
+#pragma once
+#include <vector>
+
+#include "solid/curves_text.h"
+
+using Ring = std::vector<SolidVertex>;
+
+// Vertices closer than this are one: the modeller joins points within 1e-7.
+constexpr double minStep = 1e-6;
+
+double signedArea(const Ring &r);
+// The rings of the region; none when the curve encloses no area (open, fewer than
+// three distinct points, or flat).
+std::vector<Ring> regionOf(const SolidCurve &c);

@@ -1,0 +1,88 @@
+// zirkora-solid on its own: the curve list that the exporter hands it, good and
+// bad. A list it cannot read, or a part that encloses nothing, gets exit status 2,
+// a message and no bytes of a file.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/folder.h"
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+Outcome solid(const std::string &list, const char *kind = "stl", const char *h = "5")
+{
+    std::string bin = std::string(ZIRKORA_EXPORT_BIN);
+    bin = bin.substr(0, bin.rfind('/')) + "/zirkora-solid";
+    std::string dir = std::string(ZIRKORA_TEST_TMP) + "/solid-" + std::to_string(getpid());
+    std::string in = dir + ".in", out = dir + ".out", err = dir + ".err";
+    FILE *f = std::fopen(in.c_str(), "wb");
+    std::fwrite(list.data(), 1, list.size(), f);
+    std::fclose(f);
+    int st = std::system((bin + " " + kind + " " + h + " < " + in + " > " + out + " 2> " + err).c_str());
+    Outcome r = {WIFEXITED(st) ? WEXITSTATUS(st) : -1, slurp(out), slurp(err)};
+    unlink(in.c_str()), unlink(out.c_str()), unlink(err.c_str());
+    return r;
+}
+
+const char square[] = "part inner closed 4\n0 0 1\n10 0 1\n10 10 1\n0 10 1\n";
+
+TEST(CurveList, ASquareBecomesACubeOfItsArea)
+{
+    Outcome r = solid(std::string("zirkora-curves 1\n") + square + "end\n", "stl", "10");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Two triangles for each of the four walls and each of the two caps.
+    ASSERT_EQ(r.out.size(), 84u + 12 * 50);
+    Outcome s = solid(std::string("zirkora-curves 1\n") + square + "end\n", "step", "10");
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(s.out.compare(0, 13, "ISO-10303-21;"), 0);
+    EXPECT_NE(s.out.find("PRODUCT('inner'"), std::string::npos);
+}
+
+TEST(CurveList, BadListsAndEmptyPartsAreRefused)
+{
+    const struct {
+        std::string list;
+        const char *says;
+    } cases[] = {
+        {"", "not a curve list"},
+        {"zirkora-curves 2\nend\n", "not a curve list"},
+        {"zirkora-curves 1\n", "does not end"},
+        {"zirkora-curves 1\nend\n", "no part"},
+        {"zirkora-curves 1\npart inner closed 4\n0 0 1\n10 0 1\nend\n", "bad line in part 1"},
+        {"zirkora-curves 1\npart inner closed 99999999999\n0 0 1\nend\n", "bad line in part 1"},
+        {"zirkora-curves 1\npart inner closed 3\n0 0 1\n1e999 0 1\n0 1 0\nend\n", "bad line in part 1"},
+        {"zirkora-curves 1\npart inner closed 3\n0 0 1\n1,5 0 1\n0 1 0\nend\n", "bad line in part 1"},
+        {"zirkora-curves 1\npart inner closed 3\n0 0 2\n1 0 1\n0 1 0\nend\n", "bad line in part 1"},
+        {"zirkora-curves 1\npart inner round 3\n0 0 0\n1 0 0\n0 1 0\nend\n", "bad line in part 1"},
+        {std::string("zirkora-curves 1\n") + square + "trailing\n", "does not end"},
+        // Regions of nothing: an open curve, a flat one, one point twice.
+        {"zirkora-curves 1\npart outer open 3\n0 0 0\n1 0 0\n0 1 0\nend\n", "part outer leaves no region"},
+        {"zirkora-curves 1\npart base closed 3\n0 0 0\n1 1 0\n2 2 0\nend\n", "part base leaves no region"},
+        {"zirkora-curves 1\npart base closed 2\n0 0 0\n0 0 0\nend\n", "part base leaves no region"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.list);
+        for (const char *kind : {"stl", "step"}) {
+            Outcome r = solid(c.list, kind);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+            EXPECT_TRUE(r.out.empty());
+        }
+    }
+    for (const char *h : {"0", "10001", "x", "-3"}) {
+        Outcome r = solid(std::string("zirkora-curves 1\n") + square + "end\n", "stl", h);
+        EXPECT_EQ(r.status, 2) << h;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// zirkora-solid: the parts of a figure as solids, for CAD programs and 3-D
+// printers. Reads the closed curves that zirkora-export hands it on standard input
+// (solid/curves_text.h), extrudes the region of each part from z = 0 to z = H and
+// writes a STEP or a binary STL file to standard output; zirkora-export puts the
+// bytes in place. A program of its own so that the solid modeller is loaded only
+// for these files, never by the desktop program or the exporter's drawings.
+//   zirkora-solid step|stl H [T [mm|in]] < curves > file
+// (T the file's tolerance, 0.001 unless given: the STEP file's walls lie within a
+// quarter of it of the curves through the points; the STEP file's unit,
+// millimetres unless given; an STL carries none)
+// Exit status 0, 2 for bad input (a part that leaves no region), 1 for a failure.
+#include <unistd.h>
+
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_PrinterOStream.hxx>
+#include <Standard_Failure.hxx>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "solid/region.h"
+#include "solid/step.h"
+#include "solid/stl.h"
+#include "solid/walls.h"
+
+static int say(int rc, const std::string &what)
+{
+    std::fprintf(stderr, "zirkora-solid: %s\n", what.c_str());
+    return rc;
+}
+
+static bool readAll(int fd, std::string *s)
+{
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0)
+            s->append(buf, (size_t)n);
+        else if (n == 0)
+            return true;
+        else if (errno != EINTR)
+            return false;
+    }
+}
+
+static bool writeAll(int fd, const std::string &s)
+{
+    size_t done = 0;
+    while (done < s.size()) {
+        ssize_t n = write(fd, s.data() + done, s.size() - done);
+        if (n > 0)
+            done += (size_t)n;
+        else if (n < 0 && errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+static bool number(const char *s, double lo, double hi, double *v)
+{
+    const char *end = s + std::strlen(s);
+    auto r = std::from_chars(s, end, *v);
+    return r.ec == std::errc() && r.ptr == end && r.ptr != s && *v > lo && *v <= hi;
+}
+
+// The regions of all parts in the file's order; 0, or the exit status.
+static int regions(const std::vector<SolidCurve> &curves, std::vector<std::vector<Ring>> *out)
+{
+    for (const SolidCurve &c : curves) {
+        out->push_back(regionOf(c));
+        if (out->back().empty())
+            return say(2, "part " + c.name + " leaves no region to make a solid of");
+    }
+    return 0;
+}
+
+static int stepFile(const std::vector<SolidCurve> &curves, const std::vector<std::vector<Ring>> &rs, double h,
+                    double tol, bool inches, std::string *file)
+{
+    std::vector<NamedShape> parts;
+    for (size_t i = 0; i < curves.size(); i++) {
+        TopoDS_Shape s = smoothSolid(rs[i], h, tol / 4);
+        if (s.IsNull())
+            return say(1, "cannot make a valid solid of part " + curves[i].name);
+        parts.push_back({curves[i].name, s});
+    }
+    std::ostringstream s;
+    if (!writeStep(parts, inches, s))
+        return say(1, "the STEP translation failed");
+    *file = s.str();
+    return 0;
+}
+
+static int run(bool step, double h, double tol, bool inches, int out)
+{
+    std::string text, why, file;
+    std::vector<SolidCurve> curves;
+    if (!readAll(0, &text))
+        return say(1, std::string("cannot read the curves: ") + std::strerror(errno));
+    if (!readCurvesText(text, &curves, &why))
+        return say(2, why);
+    if (curves.empty())
+        return say(2, "no part to make a solid of");
+    std::vector<std::vector<Ring>> rs;
+    if (int rc = regions(curves, &rs))
+        return rc;
+    if (step) {
+        if (int rc = stepFile(curves, rs, h, tol, inches, &file))
+            return rc;
+    } else if (!stlBytes(rs, h, &file)) {
+        return say(1, "the mesh of the solids failed");
+    }
+    if (!writeAll(out, file) || close(out) != 0)
+        return say(1, std::string("cannot hand the file over: ") + std::strerror(errno));
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    double h = 0, tol = 0.001;
+    bool good = argc >= 3 && argc <= 5 && (!std::strcmp(argv[1], "step") || !std::strcmp(argv[1], "stl")) &&
+                number(argv[2], 0, 10000, &h) && (argc < 4 || number(argv[3], 0, 1000, &tol)) &&
+                (argc < 5 || !std::strcmp(argv[4], "mm") || !std::strcmp(argv[4], "in"));
+    if (!good)
+        return say(2, "usage: zirkora-solid step|stl H [T [mm|in]] < curves > file, 0 < H <= 10000, 0 < T <= 1000");
+    // The file goes to the standard output as it was given; anything the modeller
+    // prints of its own goes to the standard error instead, never into the file.
+    int out = dup(1);
+    if (out < 0 || dup2(2, 1) < 0)
+        return say(1, std::string("cannot set up the output: ") + std::strerror(errno));
+    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+    try {
+        return run(!std::strcmp(argv[1], "step"), h, tol, argc == 5 && !std::strcmp(argv[4], "in"), out);
+    } catch (const Standard_Failure &x) {
+        return say(1, std::string("the solid modeller failed: ") + x.GetMessageString());
+    } catch (const std::exception &x) {
+        return say(1, std::string("the solid modeller failed: ") + x.what());
+    }
+}
