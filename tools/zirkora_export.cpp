@@ -223,19 +223,17 @@ static int arcFigure(const Options &o)
     if (o.baseOffset != 0 && baseLoops())
         return bad("--base-offset", "with --arcs takes no base curve that crosses itself (|z| e > R); "
                                     "without --arcs it gives the parallel of the region it winds round");
-    for (Curve &c : fig.curves) {
-        bool moves = c.pass == 0 ? o.baseOffsetGiven : o.clear >= 0 || o.baseOffsetGiven;
-        if (!moves)
-            continue;
-        const char *opt = o.baseOffsetGiven ? "--base-offset" : "--clearance";
-        std::string what = c.pass == 0 ? "the base curve" : "an envelope";
-        if (!offsetChain(c, chainOffset(o, c), &c))
-            return bad(opt, "folds the arcs of " + what + " over: no local parallel at that distance");
-        if (int rc = simpleChain(o, c, opt, what))
-            return rc;
-    }
+    const char *opt = o.baseOffsetGiven ? "--base-offset" : "--clearance";
+    auto moves = [&o](const Curve &c) { return c.pass == 0 ? o.baseOffsetGiven : o.clear >= 0 || o.baseOffsetGiven; };
+    auto what = [](const Curve &c) { return std::string(c.pass == 0 ? "the base curve" : "an envelope"); };
+    for (Curve &c : fig.curves)
+        if (moves(c) && !offsetChain(c, chainOffset(o, c), &c))
+            return bad(opt, "folds the arcs of " + what(c) + " over: no local parallel at that distance");
     if (vertexCount(fig) > maxVertices)
         return bad("--tolerance", "gives more than 10 million vertices of arcs; choose a larger T");
+    for (const Curve &c : fig.curves) // within the bound on the vertices
+        if (int rc = moves(c) ? simpleChain(o, c, opt, what(c)) : 0)
+            return rc;
     return 0;
 }
 
