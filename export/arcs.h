@@ -21,3 +21,7 @@ size_t arcCount(const Curve &c);
 // and out untouched, when an arc would shrink to nothing or two neighbours at a
 // corner do not cross: the chain then needs more than a local offset.
 bool offsetChain(const Curve &c, double d, Curve *out);
+// Whether the closed chain meets itself anywhere but where one piece joins the next:
+// its arcs seen as chords within sag of them, so that pieces nearer than about
+// 2 sag may count as meeting. A chain of fewer than three chords meets itself.
+bool chainCrosses(const Curve &c, double sag);

@@ -29,6 +29,7 @@
 #include "export/info.h"
 #include "export/dxf.h"
 #include "export/exact.h"
+#include "export/measures.h"
 #include "export/offset.h"
 #include "export/outbuf.h"
 #include "export/parts.h"
@@ -219,6 +220,24 @@ static double chainOffset(const Options &o, const Curve &c)
     return c.pass == 0 ? o.baseOffset : c.side == 0 ? o.baseOffset - d : o.baseOffset + d;
 }
 
+// An offset chain must enclose more than a strip T wide along it (area above
+// T length / 2) and run round without meeting itself, seen within T / 10; else the
+// parallel went past the middle of the curve somewhere, and there is none.
+static int simpleChain(const Options &o, const Curve &c, const char *opt, const std::string &what)
+{
+    Measures m = measureArcs(c);
+    if (!(m.area > o.tol * m.length / 2)) {
+        if (c.pass == 0)
+            return bad(opt, "leaves no curve of the figure: the base curve is smaller than that offset");
+        if (o.baseOffsetGiven)
+            return bad(opt, "leaves no curve of the figure: a curve is smaller than that offset");
+        return bad(opt, "leaves no curve of an envelope: the rotor is smaller than that");
+    }
+    if (chainCrosses(c, o.tol / 10))
+        return bad(opt, "makes the arcs of " + what + " cross themselves: the curve is too small for that distance");
+    return 0;
+}
+
 // The arcs come within a tolerance that the doubles can still tell from 0 at the
 // figure's size: 1e-10 of it, some thousand times their last digit.
 static int arcFigure(const Options &o)
@@ -231,15 +250,17 @@ static int arcFigure(const Options &o)
     if (o.baseOffset != 0 && baseLoops())
         return bad("--base-offset", "with --arcs takes no base curve that crosses itself (|z| e > R); "
                                     "without --arcs it gives the parallel of the region it winds round");
-    for (Curve &c : fig.curves) {
-        bool moves = c.pass == 0 ? o.baseOffsetGiven : o.clear >= 0 || o.baseOffsetGiven;
-        if (moves && !offsetChain(c, chainOffset(o, c), &c))
-            return bad(o.baseOffsetGiven ? "--base-offset" : "--clearance",
-                       std::string("folds the arcs of ") + (c.pass == 0 ? "the base curve" : "an envelope") +
-                           " over: no local parallel at that distance");
-    }
+    const char *opt = o.baseOffsetGiven ? "--base-offset" : "--clearance";
+    auto moves = [&o](const Curve &c) { return c.pass == 0 ? o.baseOffsetGiven : o.clear >= 0 || o.baseOffsetGiven; };
+    auto what = [](const Curve &c) { return std::string(c.pass == 0 ? "the base curve" : "an envelope"); };
+    for (Curve &c : fig.curves)
+        if (moves(c) && !offsetChain(c, chainOffset(o, c), &c))
+            return bad(opt, "folds the arcs of " + what(c) + " over: no local parallel at that distance");
     if (vertexCount(fig) > maxVertices)
         return bad("--tolerance", "gives more than 10 million vertices of arcs; choose a larger T");
+    for (const Curve &c : fig.curves) // within the bound on the vertices
+        if (int rc = moves(c) ? simpleChain(o, c, opt, what(c)) : 0)
+            return rc;
     return 0;
 }
 

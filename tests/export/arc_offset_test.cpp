@@ -80,4 +80,40 @@ TEST(ArcOffset, NoParallelPastTheMiddle)
     EXPECT_EQ(out.pts[0].x, 1);
 }
 
+// Shapes that do or do not meet themselves by construction: a dumbbell whose neck
+// is 1 wide stays simple 0.4 inwards and has its neck's two sides pass each other
+// 0.6 inwards, where every corner still offsets on its own; a figure eight of two
+// half circles and two crossing lines; a bow tie that touches itself at a vertex;
+// two arcs meeting only at their ends; a chain folding straight back.
+TEST(ArcOffset, ChainsThatMeetThemselves)
+{
+    const double half = 1; // tan(pi / 4): half a turn
+    const Curve dumbbell = chain({{0, 0}, {4, 0}, {4, 4.5}, {6, 4.5}, {6, 0}, {10, 0}, {10, 10}, {6, 10},
+                                  {6, 5.5}, {4, 5.5}, {4, 10}, {0, 10}},
+                                 0);
+    Curve in4, in6;
+    ASSERT_TRUE(offsetChain(dumbbell, -0.4, &in4));
+    ASSERT_TRUE(offsetChain(dumbbell, -0.6, &in6));
+    Curve eight = {0, 1, 1, {{0, 0}, {0, 2}, {4, 0}, {4, 2}}, {half, 0, -half, 0}};
+    Curve lens = {0, 1, 1, {{0, 0}, {4, 0}}, {0.5, 0.5}};
+    const struct {
+        const char *name;
+        Curve c;
+        bool meets;
+    } cases[] = {
+        {"dumbbell", dumbbell, false},
+        {"dumbbell 0.4 in", in4, false},
+        {"dumbbell 0.6 in", in6, true},
+        {"figure eight", eight, true},
+        {"bow tie", chain({{0, 0}, {2, 2}, {4, 0}, {4, 4}, {2, 2}, {0, 4}}, 0), true},
+        {"lens", lens, false},
+        {"folds back", chain({{0, 0}, {4, 0}, {4, 4}, {4, 2}}, 0), true},
+    };
+    for (const auto &k : cases)
+        for (bool back : {false, true}) {
+            SCOPED_TRACE(testing::Message() << k.name << (back ? ", reversed" : ""));
+            EXPECT_EQ(chainCrosses(back ? reversed(k.c) : k.c, 1e-4), k.meets);
+        }
+}
+
 } // namespace

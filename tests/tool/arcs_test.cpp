@@ -621,6 +621,83 @@ TEST(ExportArcs, CsvAndInfoHoldTheArcs)
         EXPECT_NEAR(box[k], want[k], 1e-9);
 }
 
+// Segments pq and rs cross or touch: each one's ends not strictly on one side of
+// the other's line.
+bool segmentsMeet(C p, C q, C r, C s)
+{
+    auto side = [](C a, C b, C c) { return ((b - a) * std::conj(c - a)).imag(); };
+    auto apart = [](double u, double v) { return (u > 0 && v > 0) || (u < 0 && v < 0); };
+    return !apart(side(p, q, r), side(p, q, s)) && !apart(side(r, s, p), side(r, s, q));
+}
+
+// Every arc as 8 chords, each chord against every other that does not share its
+// ends: the first pair that meets, else -1.
+long firstCrossing(const Chain &ch)
+{
+    std::vector<C> x;
+    for (size_t i = 0; i < ch.size(); i++)
+        for (int j = 0; j < 8; j++)
+            x.push_back(onArc(pt(ch[i]), pt(ch[(i + 1) % ch.size()]), ch[i].b, j / 8.0));
+    size_t n = x.size();
+    for (size_t i = 0; i < n; i++)
+        for (size_t j = i + 2; j < n; j++)
+            if (!(i == 0 && j == n - 1) && segmentsMeet(x[i], x[i + 1], x[j], x[(j + 1) % n]))
+                return (long)i;
+    return -1;
+}
+
+// Near the clearance that leaves nothing of the rotor (R - 2 e for z = 3: its flanks
+// meet at the middle) and past the base offset that does: a run in reach writes
+// chains that meet themselves nowhere and enclose their side; one at the limit or
+// past it is refused, naming the option, with no file.
+TEST(ExportArcs, OffsetsNearTheMiddle)
+{
+    const struct {
+        std::vector<std::string> args;
+        bool refused;
+    } cases[] = {
+        {{"--clearance", "79"}, false},
+        {{"--clearance", "80"}, true}, // the rotor of R 120, e 20 is gone
+        {{"--e", "25", "--clearance", "69.5"}, false},
+        {{"--e", "25", "--clearance", "70"}, true},
+        {{"--e", "30", "--clearance", "60"}, true},
+        {{"--z", "4", "--clearance", "79"}, false},
+        {{"--z", "4", "--clearance", "80"}, true},
+        {{"--z", "3", "--e", "35", "--base-offset", "-45"}, false},
+        {{"--z", "3", "--e", "35", "--base-offset", "-50"}, true},
+    };
+    for (const auto &k : cases) {
+        std::string said;
+        for (const std::string &a : k.args)
+            said += a + " ";
+        SCOPED_TRACE(said);
+        std::string out = tmp("middle.dxf");
+        std::vector<std::string> args = k.args;
+        args.insert(args.end(), {"--arcs", "-o", out});
+        Result r = runExport(args);
+        if (k.refused) {
+            EXPECT_EQ(r.status, 2);
+            EXPECT_NE(r.err.find("zirkora-export: " + k.args[k.args.size() - 2] + " leaves no curve"), std::string::npos)
+                << r.err;
+            EXPECT_NE(access(out.c_str(), F_OK), 0) << "a file was made";
+            continue;
+        }
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<bool> closed;
+        std::vector<Chain> chains = readChains(slurp(out), &closed);
+        unlink(out.c_str());
+        ASSERT_FALSE(chains.empty());
+        for (size_t c = 0; c < chains.size(); c++) {
+            EXPECT_EQ(firstCrossing(chains[c]), -1) << "curve " << c;
+            double twice = 0; // the chords' area, less than the arcs' by their segments
+            const Chain &ch = chains[c];
+            for (size_t i = 0; i < ch.size(); i++)
+                twice += (std::conj(pt(ch[i])) * pt(ch[(i + 1) % ch.size()])).imag();
+            EXPECT_GT(std::fabs(twice), 1e-3) << "curve " << c;
+        }
+    }
+}
+
 TEST(ExportArcs, Refusals)
 {
     for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{

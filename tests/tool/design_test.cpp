@@ -139,8 +139,9 @@ TEST(ExportDesign, BadDesignFiles)
         Result r = runExport({"--design", path, "-o", out});
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(path), std::string::npos) << r.err;
-        if (*t.key)
+        if (*t.key) {
             EXPECT_NE(r.err.find(std::string(": ") + t.key + ":"), std::string::npos) << r.err;
+        }
         EXPECT_NE(r.err.find(t.says), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_FALSE(exists(out));

@@ -131,8 +131,9 @@ TEST(ExportParts, DxfLayersHoldTheirCurves)
             EXPECT_EQ(b.type, a.type);
             EXPECT_TRUE(b.nums == a.nums) << i;
             EXPECT_TRUE(b.bulges == a.bulges) << i;
-            if (std::count(m.args.begin(), m.args.end(), "--arcs") && b.type == "POLYLINE")
+            if (std::count(m.args.begin(), m.args.end(), "--arcs") && b.type == "POLYLINE") {
                 EXPECT_FALSE(b.bulges.empty()) << i; // the arcs' vertices on their layer
+            }
             EXPECT_EQ(b.colour4, b.layer == "base");
             EXPECT_EQ(a.colour4, b.layer == "base");
             declared[m.layers[i]] = colours.at(m.layers[i]);
@@ -140,10 +141,12 @@ TEST(ExportParts, DxfLayersHoldTheirCurves)
         EXPECT_EQ(layered.layers, declared);
         const Entity &base = layered.entities.back();
         for (const Entity &e : layered.entities) {
-            if (e.layer == "inner")
+            if (e.layer == "inner") {
                 EXPECT_LT(area(e), area(base));
-            if (e.layer == "outer")
+            }
+            if (e.layer == "outer") {
                 EXPECT_GT(area(e), area(base));
+            }
         }
         EXPECT_NE(text.find("$ACADVER\n 1\nAC1009\n"), std::string::npos);
     }
@@ -242,8 +245,9 @@ TEST(ExportParts, SvgLayersHoldTheirCurves)
         ASSERT_EQ(runExport(args).status, 0);
         std::string text = slurp(svg);
         // An undeclared prefix would make the file ill-formed.
-        if (lint)
+        if (lint) {
             EXPECT_EQ(system(("xmllint --noout " + svg).c_str()), 0);
+        }
         unlink(svg.c_str());
         std::vector<Element> a = svgElements(plain), b = svgElements(text);
         ASSERT_EQ(b.size(), m.layers.size());
