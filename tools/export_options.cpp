@@ -30,13 +30,13 @@ struct Range {
 // option is no design key.
 enum class Kind { none, number, whole, text, list, flag };
 
-struct Spec;
+struct OptionRow;
 // Takes the value v into o; "" when it is good, else what the option accepts.
-using Take = std::string (*)(const Spec &s, const std::string &v, Options *o);
+using Take = std::string (*)(const OptionRow &s, const std::string &v, Options *o);
 // Appends the design key's value for --info; false when the key is left out.
 using Show = bool (*)(const Options &o, std::string *s);
 
-struct Spec {
+struct OptionRow {
     const char *name;  // as on the command line; the design key is the name without "--"
     const char *value; // the value's name in the help; nullptr for a flag
     const char *help;  // "%r" stands for the range
@@ -70,11 +70,11 @@ static std::string rangeText(const Range &r)
 
 static bool inRange(const Range &r, double v) { return (r.open ? v > r.lo : v >= r.lo) && v <= r.hi; }
 
-static std::string mustBeNumber(const Spec &s) { return "must be a number with " + rangeText(s.range); }
+static std::string mustBeNumber(const OptionRow &s) { return "must be a number with " + rangeText(s.range); }
 
-static std::string mustBeWhole(const Spec &s) { return "must be a whole number from " + rangeText(s.range); }
+static std::string mustBeWhole(const OptionRow &s) { return "must be a whole number from " + rangeText(s.range); }
 
-static std::string mustBe(const Spec &s) { return "must be " + rangeText(s.range); }
+static std::string mustBe(const OptionRow &s) { return "must be " + rangeText(s.range); }
 
 // A real in C notation, nothing before or after it, whatever the locale.
 static bool realNumber(const std::string &v, double *d)
@@ -91,7 +91,7 @@ static bool wholeNumber(const std::string &v, int *d)
     return r.ec == std::errc() && r.ptr == end && !v.empty();
 }
 
-static std::string real(const Spec &s, const std::string &v, double *to)
+static std::string real(const OptionRow &s, const std::string &v, double *to)
 {
     double d;
     if (!realNumber(v, &d) || !inRange(s.range, d))
@@ -100,7 +100,7 @@ static std::string real(const Spec &s, const std::string &v, double *to)
     return "";
 }
 
-static std::string whole(const Spec &s, const std::string &v, int *to)
+static std::string whole(const OptionRow &s, const std::string &v, int *to)
 {
     int d;
     if (!wholeNumber(v, &d) || !inRange(s.range, d))
@@ -111,7 +111,7 @@ static std::string whole(const Spec &s, const std::string &v, int *to)
 
 // As a field of the program reads its text: at most 127 bytes, then the leading
 // number counts; the field's own rule decides (0: R and e, 1: z).
-static std::string field(const Spec &s, const std::string &v, int mode, double *to)
+static std::string field(const OptionRow &s, const std::string &v, int mode, double *to)
 {
     std::string text = v.substr(0, 127);
     double d = atofC(text.c_str());
@@ -128,16 +128,16 @@ static void quoted(std::string *s, const char *t) { *s += std::string("\"") + t 
 
 static void truth(std::string *s, bool v) { *s += v ? "true" : "false"; }
 
-static const Spec specs[] = {
+static const OptionRow optionRows[] = {
     {"--R", "V", "arm length R, %r (default 120)", {0, true, 10000, "R"}, Kind::number,
-     [](const Spec &s, const std::string &v, Options *o) { return field(s, v, 0, &o->R); },
+     [](const OptionRow &s, const std::string &v, Options *o) { return field(s, v, 0, &o->R); },
      [](const Options &o, std::string *s) { return jsonNumber(s, o.R), true; }},
     {"--e", "V", "arm length e, %r (default 20)", {0, true, 10000, "e"}, Kind::number,
-     [](const Spec &s, const std::string &v, Options *o) { return field(s, v, 0, &o->e); },
+     [](const OptionRow &s, const std::string &v, Options *o) { return field(s, v, 0, &o->e); },
      [](const Options &o, std::string *s) { return jsonNumber(s, o.e), true; }},
     {"--z", "V", "speed ratio z, %r, whole part not 0 (default 3);\na fraction is cut off",
      {-100, false, 100, "z"}, Kind::number,
-     [](const Spec &s, const std::string &v, Options *o) {
+     [](const OptionRow &s, const std::string &v, Options *o) {
          std::string why = field(s, v, 1, &o->zGiven);
          o->z = (int)o->zGiven; // only the whole part is kept
          return why;
@@ -145,7 +145,7 @@ static const Spec specs[] = {
      [](const Options &o, std::string *s) { return jsonNumber(s, o.z), true; }},
     {"--n", "N", "steps per envelope segment, %r (default 30; the\nprogram itself goes to 100); at most 10 million vertices\nin all",
      {1, false, 100000, nullptr}, Kind::whole,
-     [](const Spec &s, const std::string &v, Options *o) {
+     [](const OptionRow &s, const std::string &v, Options *o) {
          o->nFrom = level;
          return whole(s, v, &o->n);
      },
@@ -153,22 +153,22 @@ static const Spec specs[] = {
      [](const Options &o, std::string *s) { return !o.arcs && (*s += std::to_string(o.n), true); }},
     {"--tolerance", "T", "the smallest n whose polylines lie within T of the true\ncurves, %r (instead of --n); with --clearance or\n--base-offset the offset curves' tolerance, T >= 0.00001;\nwith --arcs the arcs' tolerance",
      {0, true, 1000, "T"}, Kind::number,
-     [](const Spec &s, const std::string &v, Options *o) {
+     [](const OptionRow &s, const std::string &v, Options *o) {
          o->tolFrom = level;
          return real(s, v, &o->tol);
      },
      [](const Options &o, std::string *s) { return o.tol > 0 && (jsonNumber(s, o.tol), true); }},
     {"--mode", "M", "envelope mode %r (default in)", {0, false, 0, "in, out or all"}, Kind::text,
-     [](const Spec &s, const std::string &v, Options *o) {
+     [](const OptionRow &s, const std::string &v, Options *o) {
          return modeOf(v.c_str(), &o->mode) ? std::string() : mustBe(s);
      },
      [](const Options &o, std::string *s) { return quoted(s, modeName(o.mode)), true; }},
     {"--t0", "DEG", "rotation angle in whole degrees, %r (default 0)", {-32399, false, 32399, nullptr},
-     Kind::whole, [](const Spec &s, const std::string &v, Options *o) { return whole(s, v, &o->t0); },
+     Kind::whole, [](const OptionRow &s, const std::string &v, Options *o) { return whole(s, v, &o->t0); },
      [](const Options &o, std::string *s) { return *s += std::to_string(o.t0), true; }},
     {"--size", "WxH", "client area of the window in pixels,\n%r\n(default 500x460; the picture is W x (H - 20))",
      {0, false, 0, "WxH with 1 <= W <= 16384 and 21 <= H <= 16384"}, Kind::text,
-     [](const Spec &s, const std::string &v, Options *o) {
+     [](const OptionRow &s, const std::string &v, Options *o) {
          size_t x = v.find('x');
          int w, h;
          if (x == std::string::npos || !wholeNumber(v.substr(0, x), &w) || !wholeNumber(v.substr(x + 1), &h) ||
@@ -181,26 +181,26 @@ static const Spec specs[] = {
          return o.sizeGiven && (quoted(s, (std::to_string(o.W) + "x" + std::to_string(o.H)).c_str()), true);
      }},
     {"--no-autoresize", nullptr, "draw one unit per pixel instead of fitting the height", {}, Kind::flag,
-     [](const Spec &, const std::string &v, Options *o) { return o->fit = v != "true", std::string(); },
+     [](const OptionRow &, const std::string &v, Options *o) { return o->fit = v != "true", std::string(); },
      [](const Options &o, std::string *s) { return !o.fit && (truth(s, true), true); }},
     {"--clearance", "D", "the envelopes moved D units away from the base curve (the\nrotor of mode in shrinks, the housing of mode out grows),\nround joins, %r; not for a BMP",
      {0, false, 10000, "D"}, Kind::number,
-     [](const Spec &s, const std::string &v, Options *o) { return real(s, v, &o->clear); },
+     [](const OptionRow &s, const std::string &v, Options *o) { return real(s, v, &o->clear); },
      [](const Options &o, std::string *s) { return o.clear >= 0 && (jsonNumber(s, o.clear), true); }},
     {"--base-offset", "A", "the base curve replaced by its parallel at A (positive\noutwards) and the envelopes by theirs, %r;\nnot for a BMP",
      {-10000, true, 10000, "A"}, Kind::number,
-     [](const Spec &s, const std::string &v, Options *o) {
+     [](const OptionRow &s, const std::string &v, Options *o) {
          std::string why = real(s, v, &o->baseOffset);
          o->baseOffsetGiven = why.empty();
          return why;
      },
      [](const Options &o, std::string *s) { return o.baseOffsetGiven && (jsonNumber(s, o.baseOffset), true); }},
     {"--layers", nullptr, "each part on a layer of its name (DXF, SVG): base, inner,\nouter, guides", {}, Kind::flag,
-     [](const Spec &, const std::string &v, Options *o) { return o->layers = v == "true", std::string(); },
+     [](const OptionRow &, const std::string &v, Options *o) { return o->layers = v == "true", std::string(); },
      [](const Options &o, std::string *s) { return truth(s, o.layers), true; }},
     {"--only", "LIST", "only these parts:\n%r\n(inner the rotor, outer the housing); not for a BMP",
      {0, false, 0, "a comma-separated list of base, inner, outer and guides"}, Kind::list,
-     [](const Spec &s, const std::string &v, Options *o) { return (o->only = partsOfList(v)) ? std::string() : mustBe(s); },
+     [](const OptionRow &s, const std::string &v, Options *o) { return (o->only = partsOfList(v)) ? std::string() : mustBe(s); },
      [](const Options &o, std::string *s) {
          if (!o.only)
              return false;
@@ -215,7 +215,7 @@ static const Spec specs[] = {
      }},
     {"--units", "U", "%r: one drawing unit is a millimetre or an inch in the\nSVG's size and the STEP file (default mm; a DXF R12 and an\nSTL carry no unit)", {0, false, 0, "mm or in"},
      Kind::text,
-     [](const Spec &s, const std::string &v, Options *o) {
+     [](const OptionRow &s, const std::string &v, Options *o) {
          if (v != "mm" && v != "in")
              return mustBe(s);
          o->inches = v == "in";
@@ -223,15 +223,15 @@ static const Spec specs[] = {
      },
      [](const Options &o, std::string *s) { return quoted(s, o.inches ? "in" : "mm"), true; }},
     {"--arcs", nullptr, "every curve as a chain of tangent circular arcs fitted to\nthe true curves within --tolerance T (default 0.001), a\nvertex at each corner: DXF bulges, SVG arcs, a CSV bulge\ncolumn, the numbers exact; --clearance and --base-offset\nmove the arcs about their own centres; not for a BMP, not\nwith --n",
-     {}, Kind::flag, [](const Spec &, const std::string &v, Options *o) { return o->arcs = v == "true", std::string(); },
+     {}, Kind::flag, [](const OptionRow &, const std::string &v, Options *o) { return o->arcs = v == "true", std::string(); },
      [](const Options &o, std::string *s) { return o.arcs && (truth(s, true), true); }},
         {"--thickness", "H", "the solids of a STEP or STL file: each part's region\nextruded from z = 0 to z = H, %r (required for these,\nnot for the others nor --info)",
      {0, true, 10000, "H"}, Kind::number,
-     [](const Spec &s, const std::string &v, Options *o) { return real(s, v, &o->thick); },
+     [](const OptionRow &s, const std::string &v, Options *o) { return real(s, v, &o->thick); },
      [](const Options &o, std::string *s) { return o.thick > 0 && (jsonNumber(s, o.thick), true); }},
     {"--format", "F", "%r, whatever the name of FILE", {0, false, 0, "dxf, bmp, svg, csv, step or stl"},
      Kind::none,
-     [](const Spec &s, const std::string &v, Options *o) {
+     [](const OptionRow &s, const std::string &v, Options *o) {
          static const struct {
              const char *name;
              OutFormat format;
@@ -246,13 +246,13 @@ static const Spec specs[] = {
      nullptr},
     {"--design", "FILE", "read the options from a JSON file whose keys are the long\noptions (the output of --info is one); the command line wins",
      {}, Kind::none,
-     [](const Spec &, const std::string &v, Options *) { return std::string(v.empty() ? "needs a file name" : ""); },
+     [](const OptionRow &, const std::string &v, Options *) { return std::string(v.empty() ? "needs a file name" : ""); },
      nullptr},
     {"--info", nullptr, "write no file: print the figures of the design as JSON (areas,\nlengths, boxes and vertices of the curves, their gaps, the\ndeviation from the true curves); it reads back as a design",
-     {}, Kind::none, [](const Spec &, const std::string &v, Options *o) { return o->info = v == "true", std::string(); },
+     {}, Kind::none, [](const OptionRow &, const std::string &v, Options *o) { return o->info = v == "true", std::string(); },
      nullptr},
     {"-o", "FILE", "the output file; - for standard output", {}, Kind::none,
-     [](const Spec &, const std::string &v, Options *) { return std::string(v.empty() ? "needs a file name" : ""); },
+     [](const OptionRow &, const std::string &v, Options *) { return std::string(v.empty() ? "needs a file name" : ""); },
      nullptr},
 };
 
@@ -296,7 +296,7 @@ public:
     std::string make_description(const CLI::App *) const override { return ""; }
 };
 
-static std::string helpText(const Spec &s)
+static std::string helpText(const OptionRow &s)
 {
     std::string h = s.help;
     size_t at = h.find("%r");
@@ -305,9 +305,9 @@ static std::string helpText(const Spec &s)
     return h;
 }
 
-static const Spec *specOf(const std::string &name)
+static const OptionRow *specOf(const std::string &name)
 {
-    for (const Spec &s : specs)
+    for (const OptionRow &s : optionRows)
         if (name == s.name)
             return &s;
     return nullptr;
@@ -329,7 +329,7 @@ struct Parser {
         app.footer(examples);
         app.set_help_flag();
         app.allow_extras();
-        for (const Spec &s : specs)
+        for (const OptionRow &s : optionRows)
             add(s);
         app.add_flag("--help", help, "print this help and exit");
         app.add_flag("--version", version, "print the version and exit");
@@ -337,7 +337,7 @@ struct Parser {
 
     // Each value is checked and taken into the options as the option's validator,
     // in the order given: of an option given twice the last counts.
-    void add(const Spec &s)
+    void add(const OptionRow &s)
     {
         auto check = [this, &s](std::string &v) {
             std::string w = s.take(s, v, o);
@@ -373,7 +373,7 @@ static int bad(const std::string &what, const std::string &why)
 static int refused(const CLI::ParseError &e)
 {
     std::string msg = e.what();
-    const Spec *s = specOf(msg.substr(0, msg.find(':')));
+    const OptionRow *s = specOf(msg.substr(0, msg.find(':')));
     if (s && dynamic_cast<const CLI::ArgumentMismatch *>(&e)) {
         Options scratch;
         return bad(s->name, s->take(*s, "", &scratch));
@@ -403,7 +403,7 @@ static int commandLine(Parser *p, int argc, char **argv)
 
 // The command-line arguments a design key stands for; "" when its value has the
 // right type, else what the key must hold.
-static std::string argsOf(const Spec &s, const nlohmann::json &v, std::vector<std::string> *args)
+static std::string argsOf(const OptionRow &s, const nlohmann::json &v, std::vector<std::string> *args)
 {
     switch (s.kind) {
     case Kind::number:
@@ -457,7 +457,7 @@ static bool measured(const std::string &key)
 static std::string designKeyList()
 {
     std::string s;
-    for (const Spec &k : specs)
+    for (const OptionRow &k : optionRows)
         if (k.kind != Kind::none)
             s += (s.empty() ? "" : ", ") + std::string(k.name + 2);
     return s;
@@ -502,7 +502,7 @@ static int readDesign(Parser *p, const std::string &path)
     for (const auto &[key, value] : j.items()) {
         if (measured(key))
             continue;
-        const Spec *s = specOf("--" + key);
+        const OptionRow *s = specOf("--" + key);
         if (!s || s->kind == Kind::none)
             return bad(path + ": " + key + ":", "is not a design key (" + designKeyList() + ")");
         std::vector<std::string> args = {s->name};
@@ -570,7 +570,7 @@ std::string designKeys(const Options &o)
 {
     std::string s;
     int onLine = 0;
-    for (const Spec &k : specs) {
+    for (const OptionRow &k : optionRows) {
         if (k.kind == Kind::none)
             continue;
         std::string v;
