@@ -54,7 +54,7 @@ TEST(CurveList, BadListsAndEmptyPartsAreRefused)
         const char *says;
     } cases[] = {
         {"", "not a curve list"},
-        {"zirkora-curves 2\nend\n", "not a curve list"},
+        {"zirkora-curves 3\nend\n", "not a curve list"},
         {"zirkora-curves 1\n", "does not end"},
         {"zirkora-curves 1\nend\n", "no part"},
         {"zirkora-curves 1\npart inner closed 4\n0 0 1\n10 0 1\nend\n", "bad line in part 1"},
