@@ -27,6 +27,7 @@ std::string solidCurves(const Figure &f, int tipsEvery)
             bool tip = c.side >= 0 && tipsEvery > 0 && (i + 1) % (size_t)tipsEvery == 0;
             s.pts.push_back({c.pts[i].x, c.pts[i].y, tip});
         }
+        s.bulge = c.bulge;
         curves.push_back(std::move(s));
     }
     return curvesText(curves);

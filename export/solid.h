@@ -7,7 +7,8 @@
 #include "export/figure.h"
 
 // The curves as zirkora-solid reads them, each named by its part (curveName). With tipsEvery > 0 the envelope curves
-// are the traces themselves and every tipsEvery-th vertex ends a segment: a corner.
+// are the traces themselves and every tipsEvery-th vertex ends a segment: a corner. A chain of arcs goes with its
+// bulges.
 std::string solidCurves(const Figure &f, int tipsEvery);
 // What the solids are made with: the thickness, the file's tolerance (the STEP
 // file's walls keep within it) and the STEP file's unit, inches or millimetres.

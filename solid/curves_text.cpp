@@ -11,14 +11,23 @@ static void real(std::string *s, double v)
 
 std::string curvesText(const std::vector<SolidCurve> &curves)
 {
-    std::string s = "zirkora-curves 1\n";
+    bool arcs = false;
+    for (const SolidCurve &c : curves)
+        arcs = arcs || !c.bulge.empty();
+    std::string s = arcs ? "zirkora-curves 2\n" : "zirkora-curves 1\n";
     for (const SolidCurve &c : curves) {
         s += "part " + c.name + (c.closed ? " closed " : " open ") + std::to_string(c.pts.size()) + "\n";
-        for (const SolidVertex &p : c.pts) {
+        for (size_t i = 0; i < c.pts.size(); i++) {
+            const SolidVertex &p = c.pts[i];
             real(&s, p.x);
             s += ' ';
             real(&s, p.y);
-            s += p.corner ? " 1\n" : " 0\n";
+            s += p.corner ? " 1" : " 0";
+            if (arcs) {
+                s += ' ';
+                real(&s, i < c.bulge.size() ? c.bulge[i] : 0.0);
+            }
+            s += '\n';
         }
     }
     s += "end\n";
@@ -63,7 +72,7 @@ struct Reader {
     }
 };
 
-bool curve(Reader *r, SolidCurve *c)
+bool curve(Reader *r, SolidCurve *c, bool bulges)
 {
     std::string shape;
     size_t n = 0;
@@ -74,12 +83,19 @@ bool curve(Reader *r, SolidCurve *c)
     if (n > (size_t)(r->end - r->p) / 6)
         return false;
     c->pts.resize(n);
-    for (SolidVertex &v : c->pts) {
+    std::vector<double> b(bulges ? n : 0);
+    bool arcs = false;
+    for (size_t i = 0; i < n; i++) {
+        SolidVertex &v = c->pts[i];
         std::string flag;
-        if (!r->number(&v.x, ' ') || !r->number(&v.y, ' ') || !r->word(&flag, '\n') || (flag != "0" && flag != "1"))
+        if (!r->number(&v.x, ' ') || !r->number(&v.y, ' ') || !r->word(&flag, bulges ? ' ' : '\n') ||
+            (flag != "0" && flag != "1") || (bulges && !r->number(&b[i], '\n')))
             return false;
         v.corner = flag == "1";
+        arcs = arcs || (bulges && b[i] != 0);
     }
+    if (arcs)
+        c->bulge = std::move(b);
     return true;
 }
 
@@ -90,8 +106,9 @@ bool readCurvesText(const std::string &text, std::vector<SolidCurve> *curves, st
     Reader r = {text.data(), text.data() + text.size()};
     std::string w;
     curves->clear();
-    if (text.compare(0, 17, "zirkora-curves 1\n") != 0) {
-        *why = "not a curve list (zirkora-curves 1)";
+    bool v2 = text.compare(0, 17, "zirkora-curves 2\n") == 0;
+    if (!v2 && text.compare(0, 17, "zirkora-curves 1\n") != 0) {
+        *why = "not a curve list (zirkora-curves 1 or 2)";
         return false;
     }
     r.p += 17;
@@ -99,7 +116,7 @@ bool readCurvesText(const std::string &text, std::vector<SolidCurve> *curves, st
         if (w != "part")
             break;
         curves->emplace_back();
-        if (!curve(&r, &curves->back())) {
+        if (!curve(&r, &curves->back(), v2)) {
             *why = "a bad line in part " + std::to_string(curves->size());
             return false;
         }

@@ -4,6 +4,11 @@
 //   X Y C            COUNT lines: a vertex, C 1 where the curve has a corner, else 0
 //   ...
 //   end
+// Version 2 ("zirkora-curves 2") adds a fourth number to every vertex line, the
+// bulge of the piece from that vertex to the next (tan(sweep / 4), positive
+// counterclockwise, 0 a line): a part with a bulge that is not 0 is a chain of
+// arcs and lines, one with none a polyline as in version 1. A list without arcs is
+// written as version 1.
 // Numbers in the shortest form that reads back exactly, "." whatever the locale.
 // Toolkit-free and free of the solid modeller: the exporter links it too.
 #pragma once
@@ -19,6 +24,9 @@ struct SolidCurve {
     std::string name; // the part: base, inner, outer, inner.2, ...
     bool closed = true;
     std::vector<SolidVertex> pts;
+    // Empty for a polyline; for a chain of arcs one per vertex, the piece from it to
+    // the next (the last to the first).
+    std::vector<double> bulge;
 };
 
 std::string curvesText(const std::vector<SolidCurve> &curves);

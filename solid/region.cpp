@@ -109,23 +109,46 @@ static std::vector<Ring> outline(const Ring &r, double *area)
     return rings;
 }
 
+// The curve's distinct vertices counterclockwise, their area in *a.
+static Ring turnedRing(const SolidCurve &c, double *a)
+{
+    Ring r = distinct(c.pts);
+    *a = signedArea(r);
+    if (*a < 0) {
+        std::reverse(r.begin(), r.end());
+        *a = -*a;
+    }
+    return r;
+}
+
+// One contour that encloses what the curve does: the curve is simple.
+static bool simple(const std::vector<Ring> &rings, double whole, double a)
+{
+    return rings.size() == 1 && std::fabs(whole - a) <= 1e-9 * a;
+}
+
+bool crossesItself(const SolidCurve &c)
+{
+    double a = 0, whole = 0;
+    Ring r = turnedRing(c, &a);
+    if (r.size() < 3)
+        return false;
+    std::vector<Ring> rings = outline(r, &whole);
+    return !simple(rings, whole, a);
+}
+
 std::vector<Ring> regionOf(const SolidCurve &c)
 {
     if (!c.closed)
         return {};
-    Ring r = distinct(c.pts);
+    double a = 0;
+    Ring r = turnedRing(c, &a);
     if (r.size() < 3)
         return {};
-    double a = signedArea(r);
-    if (a < 0) {
-        std::reverse(r.begin(), r.end());
-        a = -a;
-    }
     double whole = 0;
     std::vector<Ring> rings = outline(r, &whole);
-    // One contour that encloses what the curve does: the curve is simple, and keeps
-    // its own exact points and corners.
-    if (rings.size() == 1 && std::fabs(whole - a) <= 1e-9 * a)
+    // A simple curve keeps its own exact points and corners.
+    if (simple(rings, whole, a))
         return a > 0 ? std::vector<Ring>{r} : std::vector<Ring>{};
     std::vector<Ring> kept;
     for (Ring &q : rings)

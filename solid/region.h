@@ -16,3 +16,6 @@ double signedArea(const Ring &r);
 // The rings of the region; none when the curve encloses no area (open, fewer than
 // three distinct points, or flat).
 std::vector<Ring> regionOf(const SolidCurve &c);
+// Whether the closed curve's outline is other than the curve itself: it crosses or
+// touches itself.
+bool crossesItself(const SolidCurve &c);

@@ -222,7 +222,7 @@ static const OptionRow optionRows[] = {
          return std::string();
      },
      [](const Options &o, std::string *s) { return quoted(s, o.inches ? "in" : "mm"), true; }},
-    {"--arcs", nullptr, "every curve as a chain of tangent circular arcs fitted to\nthe true curves within --tolerance T (default 0.001), a\nvertex at each corner: DXF bulges, SVG arcs, a CSV bulge\ncolumn, the numbers exact; --clearance and --base-offset\nmove the arcs about their own centres; not for a BMP, not\nwith --n",
+    {"--arcs", nullptr, "every curve as a chain of tangent circular arcs fitted to\nthe true curves within --tolerance T (default 0.001), a\nvertex at each corner: DXF bulges, SVG arcs, a CSV bulge\ncolumn, the numbers exact; --clearance and --base-offset\nmove the arcs about their own centres; with STEP the\nwalls are the arcs (cylinders); not for a BMP, not\nwith --n",
      {}, Kind::flag, [](const OptionRow &, const std::string &v, Options *o) { return o->arcs = v == "true", std::string(); },
      [](const Options &o, std::string *s) { return o.arcs && (truth(s, true), true); }},
         {"--thickness", "H", "the solids of a STEP or STL file: each part's region\nextruded from z = 0 to z = H, %r (required for these,\nnot for the others nor --info)",

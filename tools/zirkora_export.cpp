@@ -54,8 +54,8 @@ static void warn(const std::string &what) { std::fprintf(stderr, "zirkora-export
 static bool solidFormat(char f) { return f == FormatStep || f == FormatStl; }
 
 // The thickness belongs to the solid files, and they have no layers (each solid
-// is named by its part already) nor arcs. --info measures the drawing and takes
-// no thickness.
+// is named by its part already). --info measures the drawing and takes no
+// thickness.
 static int solidOptions(const Options &o)
 {
     bool solid = solidFormat(o.format);
@@ -63,9 +63,6 @@ static int solidOptions(const Options &o)
         return bad("--thickness", "applies to STEP and STL files only");
     if (o.thick <= 0 && solid)
         return bad("--thickness", "H is required for a STEP or STL file: 0 < H <= 10000");
-    if (o.arcs && solid)
-        return bad("--arcs", "applies to DXF, SVG and CSV files: the walls of a STEP or STL file are B-splines or "
-                             "facets within the tolerance");
     if (o.layers && solid)
         return bad("--layers", "applies to DXF, SVG and CSV files: the solids of a STEP or STL file are named by "
                                "their parts");
@@ -273,11 +270,11 @@ static double fileTolerance(const Options &o)
     return o.tol > 0 ? o.tol : std::max(offsetMinTolerance, deviation(fig));
 }
 
-// The envelopes' tips are every n4-th vertex of the traces; offset curves carry
-// their corners in their own shape.
+// The envelopes' tips are every n4-th vertex of the traces; offset curves and
+// chains of arcs carry their corners in their own shape.
 static int solids(const Options &o)
 {
-    return solidFile(fig, offsets(o) ? 0 : cs.n4, o.format == FormatStep ? "step" : "stl",
+    return solidFile(fig, offsets(o) || o.arcs ? 0 : cs.n4, o.format == FormatStep ? "step" : "stl",
                      {o.thick, fileTolerance(o), o.inches}, &solid);
 }
 

@@ -2,7 +2,8 @@
 // printers. Reads the closed curves that zirkora-export hands it on standard input
 // (solid/curves_text.h), extrudes the region of each part from z = 0 to z = H and
 // writes a STEP or a binary STL file to standard output; zirkora-export puts the
-// bytes in place. A program of its own so that the solid modeller is loaded only
+// bytes in place. A part that is a chain of arcs has a wall for each of its pieces
+// in a STEP file, exactly the arc or the line; its STL takes the arcs' chords. A program of its own so that the solid modeller is loaded only
 // for these files, never by the desktop program or the exporter's drawings.
 //   zirkora-solid step|stl H [T [mm|in]] < curves > file
 // (T the file's tolerance, 0.001 unless given: the STEP file's walls lie within a
@@ -24,6 +25,7 @@
 #include <sstream>
 #include <string>
 
+#include "solid/arc_walls.h"
 #include "solid/region.h"
 #include "solid/step.h"
 #include "solid/stl.h"
@@ -69,13 +71,25 @@ static bool number(const char *s, double lo, double hi, double *v)
     return r.ec == std::errc() && r.ptr == end && r.ptr != s && *v > lo && *v <= hi;
 }
 
+// A chain of arcs as its chords within a quarter of the tolerance: its region for
+// the mesh of an STL file, and for a STEP file the check that it is simple, as its
+// walls must be.
+static SolidCurve chords(const SolidCurve &c, double tol)
+{
+    return c.bulge.empty() ? c : SolidCurve{c.name, c.closed, arcChords(c, tol / 4), {}};
+}
+
 // The regions of all parts in the file's order; 0, or the exit status.
-static int regions(const std::vector<SolidCurve> &curves, std::vector<std::vector<Ring>> *out)
+static int regions(const std::vector<SolidCurve> &curves, bool step, double tol, std::vector<std::vector<Ring>> *out)
 {
     for (const SolidCurve &c : curves) {
-        out->push_back(regionOf(c));
+        SolidCurve flat = chords(c, tol);
+        out->push_back(regionOf(flat));
         if (out->back().empty())
             return say(2, "part " + c.name + " leaves no region to make a solid of");
+        if (step && !c.bulge.empty() && crossesItself(flat))
+            return say(2, "part " + c.name + " crosses itself: its arcs bound no solid of their own "
+                                             "(without --arcs the solid is the region inside its outline)");
     }
     return 0;
 }
@@ -85,7 +99,7 @@ static int stepFile(const std::vector<SolidCurve> &curves, const std::vector<std
 {
     std::vector<NamedShape> parts;
     for (size_t i = 0; i < curves.size(); i++) {
-        TopoDS_Shape s = smoothSolid(rs[i], h, tol / 4);
+        TopoDS_Shape s = curves[i].bulge.empty() ? smoothSolid(rs[i], h, tol / 4) : arcSolid(curves[i], h);
         if (s.IsNull())
             return say(1, "cannot make a valid solid of part " + curves[i].name);
         parts.push_back({curves[i].name, s});
@@ -108,7 +122,7 @@ static int run(bool step, double h, double tol, bool inches, int out)
     if (curves.empty())
         return say(2, "no part to make a solid of");
     std::vector<std::vector<Ring>> rs;
-    if (int rc = regions(curves, &rs))
+    if (int rc = regions(curves, step, tol, &rs))
         return rc;
     if (step) {
         if (int rc = stepFile(curves, rs, h, tol, inches, &file))

@@ -3,9 +3,18 @@
 // a message and no bytes of a file.
 #include <gtest/gtest.h>
 
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -47,6 +56,51 @@ TEST(CurveList, ASquareBecomesACubeOfItsArea)
     EXPECT_NE(s.out.find("PRODUCT('inner'"), std::string::npos);
 }
 
+// Version 2 with the bulges: a circle of two half turns either way round, and a
+// square with a half disc on one side; the volumes worked out by hand.
+TEST(CurveList, ArcsBecomeCylindricalWalls)
+{
+    const struct {
+        const char *what, *list;
+        double volume;
+        int cylinders, planes;
+    } cases[] = {
+        {"counterclockwise circle", "part base closed 2\n-5 0 0 1\n5 0 0 1\n", 10 * M_PI * 25, 2, 2},
+        {"clockwise circle", "part base closed 2\n-5 0 0 -1\n5 0 0 -1\n", 10 * M_PI * 25, 2, 2},
+        {"square and half disc", "part inner closed 4\n0 0 1 0\n10 0 1 1\n10 10 1 0\n0 10 1 0\n",
+         10 * (100 + M_PI * 25 / 2), 1, 5},
+    };
+    std::string file = std::string(ZIRKORA_TEST_TMP) + "/arcs-" + std::to_string(getpid()) + ".step";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string list = std::string("zirkora-curves 2\n") + c.list + "end\n";
+        Outcome r = solid(list, "step", "10");
+        ASSERT_EQ(r.status, 0) << r.err;
+        FILE *f = std::fopen(file.c_str(), "wb");
+        std::fwrite(r.out.data(), 1, r.out.size(), f);
+        std::fclose(f);
+        STEPControl_Reader rd;
+        ASSERT_EQ(rd.ReadFile(file.c_str()), IFSelect_RetDone);
+        rd.TransferRoots();
+        TopoDS_Shape s = rd.OneShape();
+        unlink(file.c_str());
+        EXPECT_TRUE(BRepCheck_Analyzer(s).IsValid());
+        GProp_GProps g;
+        BRepGProp::VolumeProperties(s, g);
+        EXPECT_NEAR(g.Mass(), c.volume, c.volume * 1e-9);
+        int cylinders = 0, planes = 0;
+        for (TopExp_Explorer e(s, TopAbs_FACE); e.More(); e.Next()) {
+            GeomAbs_SurfaceType t = BRepAdaptor_Surface(TopoDS::Face(e.Current())).GetType();
+            cylinders += t == GeomAbs_Cylinder, planes += t == GeomAbs_Plane;
+        }
+        EXPECT_EQ(cylinders, c.cylinders);
+        EXPECT_EQ(planes, c.planes);
+        Outcome m = solid(list, "stl", "10");
+        EXPECT_EQ(m.status, 0) << m.err;
+        EXPECT_GT(m.out.size(), 84u + 50 * 12);
+    }
+}
+
 TEST(CurveList, BadListsAndEmptyPartsAreRefused)
 {
     const struct {
@@ -54,7 +108,7 @@ TEST(CurveList, BadListsAndEmptyPartsAreRefused)
         const char *says;
     } cases[] = {
         {"", "not a curve list"},
-        {"zirkora-curves 2\nend\n", "not a curve list"},
+        {"zirkora-curves 3\nend\n", "not a curve list"},
         {"zirkora-curves 1\n", "does not end"},
         {"zirkora-curves 1\nend\n", "no part"},
         {"zirkora-curves 1\npart inner closed 4\n0 0 1\n10 0 1\nend\n", "bad line in part 1"},
@@ -64,6 +118,10 @@ TEST(CurveList, BadListsAndEmptyPartsAreRefused)
         {"zirkora-curves 1\npart inner closed 3\n0 0 2\n1 0 1\n0 1 0\nend\n", "bad line in part 1"},
         {"zirkora-curves 1\npart inner round 3\n0 0 0\n1 0 0\n0 1 0\nend\n", "bad line in part 1"},
         {std::string("zirkora-curves 1\n") + square + "trailing\n", "does not end"},
+        // Version 2 takes a bulge on every vertex line, version 1 none.
+        {std::string("zirkora-curves 2\n") + square + "end\n", "bad line in part 1"},
+        {"zirkora-curves 1\npart base closed 2\n-5 0 0 1\n5 0 0 1\nend\n", "bad line in part 1"},
+        {"zirkora-curves 2\npart base closed 2\n-5 0 0 1\n5 0 0 inf\nend\n", "bad line in part 1"},
         // Regions of nothing: an open curve, a flat one, one point twice.
         {"zirkora-curves 1\npart outer open 3\n0 0 0\n1 0 0\n0 1 0\nend\n", "part outer leaves no region"},
         {"zirkora-curves 1\npart base closed 3\n0 0 0\n1 1 0\n2 2 0\nend\n", "part base leaves no region"},

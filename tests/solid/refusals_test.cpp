@@ -35,7 +35,8 @@ TEST(SolidRefusals, BadThicknessOrNoRegionLeaveNoFile)
         {{"--thickness", "5"}, "x.bmp", "applies to STEP and STL files only"},
         {{"--thickness", "5", "--layers"}, "x.stl", "named by their parts"},
         {{"--thickness", "5", "--layers"}, "x.step", "named by their parts"},
-        {{"--thickness", "5", "--arcs"}, "x.step", "--arcs applies to DXF, SVG and CSV files"},
+        // Arcs of a base curve that crosses itself bound no solid of their own.
+        {{"--thickness", "5", "--arcs", "--R", "120", "--e", "100"}, "x.step", "part base crosses itself"},
         // Guide circles are no solids: --only guides leaves no part.
         {{"--thickness", "5", "--only", "guides"}, "x.step", "no part to make a solid of"},
         // A base curve of two vertices encloses nothing.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepTools.hxx>
@@ -338,6 +339,56 @@ std::vector<Triangle> readStl(const std::string &bytes)
     return t;
 }
 
+// What a slicer sees of an STL file: the edges that do not come back the other
+// way, the worst normal, the farthest vertex from the parts' true walls and the
+// volume.
+struct Mesh {
+    size_t unmatched = 0;
+    double normalOff = 0, worst = 0, volume = 0;
+};
+
+Mesh meshOf(const std::string &bytes, const std::vector<Part> &parts, double H)
+{
+    Mesh m;
+    EXPECT_NE(bytes.compare(0, 5, "solid"), 0); // else readers take it for a text STL
+    std::vector<Triangle> tris = readStl(bytes);
+    EXPECT_FALSE(tris.empty());
+    // Every edge once each way round: closed, and every triangle turned alike.
+    using V = std::array<float, 3>;
+    std::map<std::pair<V, V>, int> edges;
+    std::set<std::pair<float, float>> seen;
+    for (const Triangle &t : tris) {
+        V a = {t.v[0][0], t.v[0][1], t.v[0][2]}, b = {t.v[1][0], t.v[1][1], t.v[1][2]}, d = {t.v[2][0], t.v[2][1], t.v[2][2]};
+        edges[{a, b}]++, edges[{b, d}]++, edges[{d, a}]++;
+        // The signed volume of the tetrahedron with the origin.
+        m.volume += ((double)a[0] * ((double)b[1] * d[2] - (double)b[2] * d[1]) -
+                     (double)a[1] * ((double)b[0] * d[2] - (double)b[2] * d[0]) +
+                     (double)a[2] * ((double)b[0] * d[1] - (double)b[1] * d[0])) / 6;
+        double ux = (double)b[0] - a[0], uy = (double)b[1] - a[1], uz = (double)b[2] - a[2];
+        double vx = (double)d[0] - a[0], vy = (double)d[1] - a[1], vz = (double)d[2] - a[2];
+        double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx, l = std::sqrt(nx * nx + ny * ny + nz * nz);
+        m.normalOff = std::max(m.normalOff, std::fabs(nx / l - t.n[0]) + std::fabs(ny / l - t.n[1]) + std::fabs(nz / l - t.n[2]));
+        for (const V *p : {&a, &b, &d}) {
+            EXPECT_TRUE((*p)[2] == 0 || (*p)[2] == (float)H);
+            if (!seen.insert({(*p)[0], (*p)[1]}).second)
+                continue;
+            double off = INFINITY;
+            for (const Part &w : parts)
+                off = std::min(off, offWall({(*p)[0], (*p)[1]}, w));
+            m.worst = std::max(m.worst, off);
+        }
+    }
+    // Every edge as often one way round as the other: each solid closed and
+    // turned alike; parts that touch (a rotor's tips on its housing) share an
+    // edge once for each of them.
+    for (auto &[e, n] : edges) {
+        auto back = edges.find({e.second, e.first});
+        if (n > (int)parts.size() || back == edges.end() || back->second != n)
+            m.unmatched++;
+    }
+    return m;
+}
+
 TEST(SolidFiles, StlIsClosedOutwardAndOnTheTrueWalls)
 {
     const double H = 20;
@@ -348,51 +399,12 @@ TEST(SolidFiles, StlIsClosedOutwardAndOnTheTrueWalls)
         ASSERT_EQ(r.status, 0) << r.err;
         std::string bytes = slurp(path);
         unlink(path.c_str());
-        EXPECT_NE(bytes.compare(0, 5, "solid"), 0); // else readers take it for a text STL
-        std::vector<Triangle> tris = readStl(bytes);
-        ASSERT_FALSE(tris.empty());
-        // Every edge once each way round: closed, and every triangle turned alike.
-        using V = std::array<float, 3>;
-        std::map<std::pair<V, V>, int> edges;
-        double volume = 0;
-        double worst = 0, normalOff = 0;
-        std::set<std::pair<float, float>> seen;
-        for (const Triangle &t : tris) {
-            V a = {t.v[0][0], t.v[0][1], t.v[0][2]}, b = {t.v[1][0], t.v[1][1], t.v[1][2]}, d = {t.v[2][0], t.v[2][1], t.v[2][2]};
-            edges[{a, b}]++, edges[{b, d}]++, edges[{d, a}]++;
-            // The signed volume of the tetrahedron with the origin.
-            volume += ((double)a[0] * ((double)b[1] * d[2] - (double)b[2] * d[1]) -
-                       (double)a[1] * ((double)b[0] * d[2] - (double)b[2] * d[0]) +
-                       (double)a[2] * ((double)b[0] * d[1] - (double)b[1] * d[0])) / 6;
-            double ux = (double)b[0] - a[0], uy = (double)b[1] - a[1], uz = (double)b[2] - a[2];
-            double vx = (double)d[0] - a[0], vy = (double)d[1] - a[1], vz = (double)d[2] - a[2];
-            double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx, l = std::sqrt(nx * nx + ny * ny + nz * nz);
-            normalOff = std::max(normalOff, std::fabs(nx / l - t.n[0]) + std::fabs(ny / l - t.n[1]) + std::fabs(nz / l - t.n[2]));
-            for (const V *p : {&a, &b, &d}) {
-                EXPECT_TRUE((*p)[2] == 0 || (*p)[2] == (float)H);
-                if (!seen.insert({(*p)[0], (*p)[1]}).second)
-                    continue;
-                double off = INFINITY;
-                for (const Part &w : c.parts)
-                    off = std::min(off, offWall({(*p)[0], (*p)[1]}, w));
-                worst = std::max(worst, off);
-            }
-        }
-        // Every edge as often one way round as the other: each solid closed and
-        // turned alike; parts that touch (a rotor's tips on its housing) share an
-        // edge once for each of them.
-        size_t unmatched = 0;
-        for (auto &[e, n] : edges) {
-            auto back = edges.find({e.second, e.first});
-            if (n > (int)c.parts.size() || back == edges.end() || back->second != n) {
-                unmatched++;
-            }
-        }
-        EXPECT_EQ(unmatched, 0u);
-        EXPECT_LT(normalOff, 1e-3);
+        Mesh m = meshOf(bytes, c.parts, H);
+        EXPECT_EQ(m.unmatched, 0u);
+        EXPECT_LT(m.normalOff, 1e-3);
         // Only the caps' inside vertices may lie off the walls; a cap's vertex is a
         // wall's vertex, so every vertex is on a wall, as floats keep it.
-        EXPECT_LE(worst, c.T * 1.05 + 4e-5);
+        EXPECT_LE(m.worst, c.T * 1.05 + 4e-5);
         double polygons = 0, exactArea = 0, P = 0;
         bool allExact = true;
         for (auto &[name, al] : polygonAreas(c.args))
@@ -402,12 +414,120 @@ TEST(SolidFiles, StlIsClosedOutwardAndOnTheTrueWalls)
             allExact = allExact && w.area > 0;
         }
         if (c.polygonal) { // the walls are the segments of the curves of the CSV
-            EXPECT_NEAR(volume, polygons * H, polygons * H * 1e-6);
+            EXPECT_NEAR(m.volume, polygons * H, polygons * H * 1e-6);
         }
         if (allExact) {
-            EXPECT_NEAR(volume, exactArea * H, P * c.T * H);
+            EXPECT_NEAR(m.volume, exactArea * H, P * c.T * H);
         }
-        EXPECT_GT(volume, 0);
+        EXPECT_GT(m.volume, 0);
+    }
+}
+
+// What --info says of each curve of a chain of arcs: its area, vertices and arcs.
+struct ArcsInfo {
+    double area;
+    int vertices, arcs;
+};
+
+std::map<std::string, ArcsInfo> arcsInfo(const std::vector<std::string> &args)
+{
+    Result r = runExport(with(args, {"--info"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::map<std::string, ArcsInfo> info;
+    const std::string &j = r.out;
+    for (size_t at = j.find("{\"name\": \""); at != std::string::npos; at = j.find("{\"name\": \"", at + 1)) {
+        size_t from = at + 10, end = j.find('}', at);
+        std::string name = j.substr(from, j.find('"', from) - from);
+        auto value = [&](const char *key) {
+            size_t k = j.find(key, at);
+            return k < end ? std::atof(j.c_str() + k + std::strlen(key)) : -1.0;
+        };
+        if (value("\"arcs\": ") >= 0)
+            info[name] = {value("\"area\": "), (int)value("\"vertices\": "), (int)value("\"arcs\": ")};
+    }
+    return info;
+}
+
+// With --arcs the STEP file's walls are the arcs: a cylinder for each, a plane for
+// each line, so that the solid's volume is the chain's own area (from --info) x H
+// whichever way the modeller integrates; the STL of the same chains is closed and
+// on the true walls.
+TEST(SolidFiles, ArcsGiveWallsThatAreTheArcs)
+{
+    const double H = 20, T = 0.001;
+    const int fine = 20000;
+    exact::Design rotor = {120, 20, 3, "in"}, housing = {120, 20, 3, "out"}, all = {120, 20, 3, "all"};
+    auto rotorIn = exact::envelope(rotor, false, fine), rotorBase = exact::base(rotor, 3 * fine);
+    auto housingOut = exact::envelope(housing, true, fine), housingBase = exact::base(housing, 3 * fine);
+    auto allOut = exact::envelope(all, true, fine), allIn = exact::envelope(all, false, fine);
+    auto allBase = exact::base(all, 3 * fine);
+    const struct {
+        const char *what;
+        std::vector<std::string> args;
+        std::vector<Part> parts; // walls unused: the arcs give the count
+    } arcCases[] = {
+        {"rotor, mode in", {"--arcs"},
+         {{"inner", rotorIn, 0, 0, false, exact::area(rotorIn)}, {"base", rotorBase, 0, 0, false, exact::area(rotorBase)}}},
+        {"housing, mode out", {"--arcs", "--mode", "out"},
+         {{"outer", housingOut, 0, 0, false, exact::area(housingOut)},
+          {"base", housingBase, 0, 0, false, exact::area(housingBase)}}},
+        {"mode all with a clearance", {"--arcs", "--mode", "all", "--clearance", "0.1"},
+         {{"outer", allOut, 0.1, 0, false, 0}, {"inner", allIn, 0.1, 0, false, 0},
+          {"base", allBase, 0, 0, false, exact::area(allBase)}}},
+    };
+    for (const auto &c : arcCases) {
+        SCOPED_TRACE(c.what);
+        std::map<std::string, ArcsInfo> info = arcsInfo(c.args);
+        std::string path = tmp("arcs.step");
+        Result r = runExport(with(c.args, {"--thickness", "20", "-o", path}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<Read> got = readStep(path);
+        unlink(path.c_str());
+        ASSERT_EQ(got.size(), c.parts.size());
+        for (size_t k = 0; k < got.size(); k++) {
+            const Part &want = c.parts[k];
+            SCOPED_TRACE(want.name);
+            EXPECT_EQ(got[k].name, want.name);
+            ASSERT_EQ(got[k].shape.ShapeType(), TopAbs_SOLID);
+            EXPECT_TRUE(BRepCheck_Analyzer(got[k].shape).IsValid());
+            ASSERT_EQ(info.count(want.name), 1u);
+            const ArcsInfo &in = info[want.name];
+            int cylinders = 0, planes = 0, others = 0;
+            for (TopExp_Explorer e(got[k].shape, TopAbs_FACE); e.More(); e.Next()) {
+                GeomAbs_SurfaceType t = BRepAdaptor_Surface(TopoDS::Face(e.Current())).GetType();
+                (t == GeomAbs_Cylinder ? cylinders : t == GeomAbs_Plane ? planes : others)++;
+            }
+            EXPECT_EQ(cylinders, in.arcs);
+            EXPECT_EQ(planes, 2 + in.vertices - in.arcs); // the caps and the lines
+            EXPECT_EQ(others, 0);
+            GProp_GProps plain, adaptive;
+            BRepGProp::VolumeProperties(got[k].shape, plain);
+            BRepGProp::VolumeProperties(got[k].shape, adaptive, 1e-9, true);
+            EXPECT_NEAR(plain.Mass(), in.area * H, in.area * H * 1e-6);
+            EXPECT_NEAR(adaptive.Mass(), in.area * H, in.area * H * 1e-6);
+            if (want.area > 0) {
+                EXPECT_NEAR(adaptive.Mass(), want.area * H, exact::length(want.wall) * T * H);
+            }
+            Bnd_Box box;
+            BRepBndLib::Add(got[k].shape, box);
+            EXPECT_NEAR(box.CornerMin().Z(), 0, 1e-6);
+            EXPECT_NEAR(box.CornerMax().Z(), H, 1e-6);
+        }
+
+        // The STL: the arcs' chords, closed and on the true walls; the volume
+        // short of the arcs' by at most a quarter of T along each wall.
+        std::string stl = tmp("arcs.stl");
+        r = runExport(with(c.args, {"--thickness", "20", "-o", stl}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        Mesh m = meshOf(slurp(stl), c.parts, H);
+        unlink(stl.c_str());
+        EXPECT_EQ(m.unmatched, 0u);
+        EXPECT_LT(m.normalOff, 1e-3);
+        EXPECT_LE(m.worst, T * 1.05 + 4e-5);
+        double arcsArea = 0, P = 0;
+        for (const Part &w : c.parts)
+            arcsArea += info[w.name].area, P += exact::length(w.wall);
+        EXPECT_NEAR(m.volume, arcsArea * H, P * T / 4 * H);
     }
 }
 
