@@ -45,32 +45,7 @@ static std::string sibling()
     return p.substr(0, p.rfind('/') + 1) + "zirkora-solid";
 }
 
-static bool sendAll(int fd, const std::string &s)
-{
-    size_t done = 0;
-    while (done < s.size()) {
-        ssize_t n = write(fd, s.data() + done, s.size() - done);
-        if (n > 0)
-            done += (size_t)n;
-        else if (n < 0 && errno != EINTR)
-            return false;
-    }
-    return true;
-}
 
-static bool takeAll(int fd, std::string *s)
-{
-    char buf[65536];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n > 0)
-            s->append(buf, (size_t)n);
-        else if (n == 0)
-            return true;
-        else if (errno != EINTR)
-            return false;
-    }
-}
 
 // Starts the program with its standard input and output on two pipes; its
 // standard error is ours, so that its reasons reach the user.
@@ -120,11 +95,11 @@ int solidFile(const Figure &f, int tipsEvery, const char *kind, const SolidMakin
     struct sigaction ignore = {}, was;
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &was);
-    bool sent = sendAll(in, solidCurves(f, tipsEvery));
+    bool sent = writeAll(in, solidCurves(f, tipsEvery));
     close(in);
     sigaction(SIGPIPE, &was, nullptr);
     bytes->clear();
-    bool taken = takeAll(out, bytes);
+    bool taken = readAll(out, bytes);
     close(out);
     int st = 0;
     while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {

@@ -1,5 +1,8 @@
 #include "solid/curves_text.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 
@@ -124,6 +127,33 @@ bool readCurvesText(const std::string &text, std::vector<SolidCurve> *curves, st
     if (std::string(r.p, r.end) != "end\n") {
         *why = "the list does not end with \"end\"";
         return false;
+    }
+    return true;
+}
+
+bool readAll(int fd, std::string *s)
+{
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0)
+            s->append(buf, (size_t)n);
+        else if (n == 0)
+            return true;
+        else if (errno != EINTR)
+            return false;
+    }
+}
+
+bool writeAll(int fd, const std::string &s)
+{
+    size_t done = 0;
+    while (done < s.size()) {
+        ssize_t n = write(fd, s.data() + done, s.size() - done);
+        if (n > 0)
+            done += (size_t)n;
+        else if (n < 0 && errno != EINTR)
+            return false;
     }
     return true;
 }

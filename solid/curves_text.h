@@ -32,3 +32,7 @@ struct SolidCurve {
 std::string curvesText(const std::vector<SolidCurve> &curves);
 // Reads the text back; false with *why set when it is not such a text.
 bool readCurvesText(const std::string &text, std::vector<SolidCurve> *curves, std::string *why);
+// The two ends of the pipes between the programs: everything until the end, or all of
+// s, through interruptions. False on a read or write error.
+bool readAll(int fd, std::string *s);
+bool writeAll(int fd, const std::string &s);

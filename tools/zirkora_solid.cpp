@@ -37,32 +37,7 @@ static int say(int rc, const std::string &what)
     return rc;
 }
 
-static bool readAll(int fd, std::string *s)
-{
-    char buf[65536];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n > 0)
-            s->append(buf, (size_t)n);
-        else if (n == 0)
-            return true;
-        else if (errno != EINTR)
-            return false;
-    }
-}
 
-static bool writeAll(int fd, const std::string &s)
-{
-    size_t done = 0;
-    while (done < s.size()) {
-        ssize_t n = write(fd, s.data() + done, s.size() - done);
-        if (n > 0)
-            done += (size_t)n;
-        else if (n < 0 && errno != EINTR)
-            return false;
-    }
-    return true;
-}
 
 static bool number(const char *s, double lo, double hi, double *v)
 {
