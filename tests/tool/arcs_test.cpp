@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tool/picture.h"
 #include "tool/run_export.h"
 
 namespace {
@@ -492,26 +493,6 @@ TEST(ExportArcs, ReaderOfBulgesSeesClosedChainsOfArcs)
     }
 }
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-};
-
-Picture readPng(const std::string &path)
-{
-    Picture p;
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path.c_str()))
-        return p;
-    img.format = PNG_FORMAT_RGB;
-    p.rgb.resize(PNG_IMAGE_SIZE(img));
-    png_color white = {255, 255, 255};
-    if (!png_image_finish_read(&img, &white, p.rgb.data(), 0, nullptr))
-        return Picture{};
-    p.w = (int)img.width, p.h = (int)img.height;
-    return p;
-}
 
 // Rendered at 254 dots per inch (10 pixels to the unit), the SVG's arcs pass through
 // the true curves: a dark or cyan pixel within 2 pixels of points of each, along
