@@ -1,4 +1,5 @@
 #include "solid/arc_walls.h"
+#include "solid/walls.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -86,21 +87,16 @@ static bool arcWire(const SolidCurve &c, TopoDS_Wire *w)
         SolidVertex a = vertex(i), b = vertex((i + 1) % n);
         double k = bulge(i);
         const TopoDS_Vertex &v1 = v[i], &v2 = v[(i + 1) % n];
-        TopoDS_Edge e;
-        if (k == 0) {
-            BRepBuilderAPI_MakeEdge m(v1, v2);
-            if (!m.IsDone())
-                return false;
-            e = m.Edge();
-        } else {
+        Handle(Geom_Curve) g;
+        if (k != 0) {
             GC_MakeArcOfCircle arc(at(a), at(middle(a, b, k)), at(b));
             if (!arc.IsDone())
                 return false;
-            BRepBuilderAPI_MakeEdge m(arc.Value(), v1, v2);
-            if (!m.IsDone())
-                return false;
-            e = m.Edge();
+            g = arc.Value();
         }
+        TopoDS_Edge e;
+        if (!wallEdge(g, v1, v2, &e))
+            return false;
         mw.Add(e);
         if (!mw.IsDone())
             return false;

@@ -108,6 +108,15 @@ static std::vector<size_t> wallEnds(const Ring &r, int pieces)
     return c;
 }
 
+bool wallEdge(const Handle(Geom_Curve) &g, const TopoDS_Vertex &v1, const TopoDS_Vertex &v2, TopoDS_Edge *e)
+{
+    BRepBuilderAPI_MakeEdge m = g.IsNull() ? BRepBuilderAPI_MakeEdge(v1, v2) : BRepBuilderAPI_MakeEdge(g, v1, v2);
+    if (!m.IsDone())
+        return false;
+    *e = m.Edge();
+    return true;
+}
+
 // The outline as edges: one B-spline round when it has no corner and is not cut,
 // else one edge from each end of a wall to the next (a straight one between
 // neighbours).
@@ -127,21 +136,12 @@ static bool smoothWire(const Ring &r, double tol, int pieces, TopoDS_Wire *w)
         for (size_t k = 0; k < c.size(); k++) {
             size_t a = c[k], b = k + 1 < c.size() ? c[k + 1] : c[0] + r.size();
             const TopoDS_Vertex &v1 = v[k], &v2 = v[(k + 1) % c.size()];
+            Handle(Geom_BSplineCurve) s;
+            if (b - a > 1 && (s = stretch(r, a, b - a + 1, false, tol)).IsNull())
+                return false;
             TopoDS_Edge e;
-            if (b - a == 1) {
-                BRepBuilderAPI_MakeEdge m(v1, v2);
-                if (!m.IsDone())
-                    return false;
-                e = m.Edge();
-            } else {
-                Handle(Geom_BSplineCurve) s = stretch(r, a, b - a + 1, false, tol);
-                if (s.IsNull())
-                    return false;
-                BRepBuilderAPI_MakeEdge m(s, v1, v2);
-                if (!m.IsDone())
-                    return false;
-                e = m.Edge();
-            }
+            if (!wallEdge(s, v1, v2, &e))
+                return false;
             mw.Add(e);
         }
     }

@@ -46,9 +46,7 @@ TEST(ExportDesign, InfoReadsBackAsTheSameFile)
         {{"--arcs", "--tolerance", "0.01", "--base-offset", "-0.5", "--mode", "out"}, "csv"},
     };
     for (const auto &t : table) {
-        std::string what;
-        for (const auto &a : t.args)
-            what += a + " ";
+        std::string what = argsText(t.args);
         SCOPED_TRACE(what);
         std::vector<std::string> args = t.args;
         args.push_back("--info");
@@ -170,9 +168,7 @@ TEST(ExportDesign, Warnings)
         {{"--design", z, "--z", "2"}, ""},
     };
     for (const auto &t : table) {
-        std::string what;
-        for (const auto &a : t.args)
-            what += a + " ";
+        std::string what = argsText(t.args);
         SCOPED_TRACE(what);
         std::string out = tmp("warned.dxf");
         std::vector<std::string> args = t.args;
@@ -209,9 +205,7 @@ TEST(ExportDesign, InfoIsStrictJsonForAnyInput)
         {{"--R", "10000", "--e", "1e-300", "--z", "100", "--clearance", "10000", "--mode", "out"}, false},
     };
     for (const auto &t : table) {
-        std::string what;
-        for (const auto &a : t.args)
-            what += a + " ";
+        std::string what = argsText(t.args);
         SCOPED_TRACE(what);
         std::vector<std::string> args = t.args;
         args.push_back("--info");

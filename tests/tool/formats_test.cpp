@@ -138,9 +138,7 @@ const std::vector<std::vector<std::string>> cases = {
 TEST(ExportFormats, SvgAndCsvHoldTheDxfNumbers)
 {
     for (const auto &c : cases) {
-        std::string what;
-        for (const auto &a : c)
-            what += a + " ";
+        std::string what = argsText(c);
         SCOPED_TRACE(what);
         Numbers dxf = fromDxf(exportTo(c, "same.dxf"));
         ASSERT_FALSE(dxf.v.empty());
@@ -276,15 +274,8 @@ TEST(ExportFormats, OffsetRefusals)
         // Refused as fast as the figure would be made, at any n.
         {{"--clearance", "100", "--mode", "all", "--n", "10000"}, "no curve"},
     };
-    for (const auto &t : table) {
-        std::string out = tmp("refused.svg");
-        std::vector<std::string> args = t.args;
-        args.insert(args.end(), {"-o", out});
-        Result r = runExport(args);
-        EXPECT_EQ(r.status, 2) << t.says;
-        EXPECT_NE(r.err.find(t.says), std::string::npos) << r.err;
-        EXPECT_FALSE(exists(out)) << t.says;
-    }
+    for (const auto &t : table)
+        expectRefused(t.args, t.says, "refused.svg");
     std::string bmp = tmp("refused.bmp");
     EXPECT_EQ(runExport({"--clearance", "1", "-o", bmp}).status, 2);
     EXPECT_FALSE(exists(bmp));

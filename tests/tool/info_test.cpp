@@ -17,25 +17,6 @@ namespace {
 
 using Curves = std::map<std::string, std::vector<std::pair<double, double>>>;
 
-Curves csvCurves(std::vector<std::string> args)
-{
-    std::string out = tmp("info.csv");
-    args.insert(args.end(), {"-o", out});
-    EXPECT_EQ(runExport(args).status, 0);
-    std::istringstream in(slurp(out));
-    unlink(out.c_str());
-    Curves c;
-    std::string row;
-    std::getline(in, row);
-    while (std::getline(in, row)) {
-        std::string name = row.substr(0, row.find(','));
-        if (name == "guides")
-            continue;
-        size_t a = row.find(',', name.size() + 1), b = row.find(',', a + 1);
-        c[name].push_back({std::atof(row.substr(a + 1).c_str()), std::atof(row.substr(b + 1).c_str())});
-    }
-    return c;
-}
 
 using P = std::pair<double, double>;
 
@@ -79,7 +60,7 @@ TEST(ExportInfo, FiguresAgreeWithThePoints)
         Result r = runExport(a);
         ASSERT_EQ(r.status, 0) << r.err;
         nlohmann::json j = nlohmann::json::parse(r.out);
-        Curves pts = csvCurves(args);
+        Curves pts = csvCurves<std::pair<double, double>>(args);
         ASSERT_EQ(j["curves"].size(), pts.size());
         for (const auto &c : j["curves"]) {
             const std::vector<P> &p = pts[c["name"].get<std::string>()];

@@ -20,26 +20,6 @@ namespace {
 
 using Curves = std::map<std::string, std::vector<TPt>>;
 
-Curves csvCurves(std::vector<std::string> args)
-{
-    std::string out = tmp("offset.csv");
-    args.insert(args.end(), {"-o", out});
-    Result r = runExport(args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    std::istringstream in(slurp(out));
-    unlink(out.c_str());
-    Curves c;
-    std::string row;
-    std::getline(in, row);
-    while (std::getline(in, row)) {
-        std::string name = row.substr(0, row.find(','));
-        if (name == "guides")
-            continue;
-        size_t a = row.find(',', name.size() + 1), b = row.find(',', a + 1);
-        c[name].push_back({std::atof(row.substr(a + 1).c_str()), std::atof(row.substr(b + 1).c_str())});
-    }
-    return c;
-}
 
 // The smallest distance of the polyline's chords (at five points each) from c.
 double gapTo(const std::vector<TPt> &p, const TrueCurve &c)
@@ -71,7 +51,7 @@ TEST(ExportOffset, GapToTheTrueBaseCurveAtTheDefaultN)
     };
     for (const auto &t : table) {
         SCOPED_TRACE(t.args[1]);
-        Curves c = csvCurves(t.args);
+        Curves c = csvCurves<TPt>(t.args);
         TrueCurve base(trueBase(t.f, 1 << 16), 2);
         TrueCurve envelope(trueEnvelope(t.f, t.side, 1 << 15), 2);
         double truth = INFINITY;
@@ -83,7 +63,7 @@ TEST(ExportOffset, GapToTheTrueBaseCurveAtTheDefaultN)
         EXPECT_NEAR(gapTo(c[t.side == 0 ? "inner" : "outer"], base), truth, 0.001);
     }
     // With a base offset both curves move: the gap between them stays the clearance.
-    Curves c = csvCurves({"--base-offset", "2", "--clearance", "0.1", "--t0", "15"});
+    Curves c = csvCurves<TPt>({"--base-offset", "2", "--clearance", "0.1", "--t0", "15"});
     EXPECT_NEAR(gapTo(c["inner"], TrueCurve(c["base"], 2)), 0.1, 0.002);
 }
 

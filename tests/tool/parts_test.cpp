@@ -112,9 +112,7 @@ TEST(ExportParts, DxfLayersHoldTheirCurves)
     const std::map<std::string, std::string> colours = {
         {"0", "  7"}, {"base", "  4"}, {"inner", "  1"}, {"outer", "  5"}, {"guides", "  8"}};
     for (const ModeCase &m : modeCases) {
-        std::string what;
-        for (const auto &a : m.args)
-            what += a + " ";
+        std::string what = argsText(m.args);
         SCOPED_TRACE(what);
         Dxf plain = readDxf(exportTo(m.args, "plain.dxf"));
         std::vector<std::string> args = m.args;
@@ -233,9 +231,7 @@ TEST(ExportParts, SvgLayersHoldTheirCurves)
 {
     bool lint = system("command -v xmllint >/dev/null 2>&1") == 0;
     for (const ModeCase &m : modeCases) {
-        std::string what;
-        for (const auto &a : m.args)
-            what += a + " ";
+        std::string what = argsText(m.args);
         SCOPED_TRACE(what);
         std::string plain = exportTo(m.args, "plain.svg");
         std::vector<std::string> args = m.args;
@@ -292,9 +288,7 @@ TEST(ExportParts, OnlyWritesThePartsAsked)
         {{"--mode", "all", "--arcs", "--only", "inner,guides", "--layers"}, {0, 1, 3}},
     };
     for (const auto &t : table) {
-        std::string what;
-        for (const auto &a : t.args)
-            what += a + " ";
+        std::string what = argsText(t.args);
         SCOPED_TRACE(what);
         std::vector<std::string> every;
         for (size_t i = 0; i < t.args.size(); i++)
@@ -345,15 +339,8 @@ TEST(ExportParts, OnlyRefusals)
         {{"--base-offset", "-10000"}, "-10000 < A <= 10000"},
         {{"--base-offset", "10000.5"}, "-10000 < A <= 10000"},
     };
-    for (const auto &t : table) {
-        std::string out = tmp("refused.dxf");
-        std::vector<std::string> args = t.args;
-        args.insert(args.end(), {"-o", out});
-        Result r = runExport(args);
-        EXPECT_EQ(r.status, 2) << t.says;
-        EXPECT_NE(r.err.find(t.says), std::string::npos) << r.err;
-        EXPECT_FALSE(exists(out)) << t.says;
-    }
+    for (const auto &t : table)
+        expectRefused(t.args, t.says, "refused.dxf");
 }
 
 // One drawing unit to the inch: the base curve spans 280 units (R + e on either

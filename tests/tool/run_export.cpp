@@ -91,6 +91,24 @@ std::string exportTo(std::vector<std::string> args, const std::string &name)
     return bytes;
 }
 
+void expectRefused(std::vector<std::string> args, const std::string &says, const std::string &name)
+{
+    std::string out = tmp(name);
+    args.insert(args.end(), {"-o", out});
+    Result r = runExport(args);
+    EXPECT_EQ(r.status, 2) << says;
+    EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+    EXPECT_FALSE(exists(out)) << says;
+}
+
+std::string argsText(const std::vector<std::string> &args)
+{
+    std::string what;
+    for (const auto &a : args)
+        what += a + " ";
+    return what;
+}
+
 void execExport(const std::vector<std::string> &args)
 {
     std::vector<char *> argv;
