@@ -3,6 +3,10 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -419,9 +423,13 @@ static std::string argsOf(const OptionRow &s, const nlohmann::json &v, std::vect
     case Kind::text:
         if (!v.is_string())
             return "must be a text";
+        if (v.get<std::string>().find('\0') != std::string::npos)
+            return "must be a text without NUL characters";
         args->push_back(v.get<std::string>());
         break;
     case Kind::list:
+        if (v.is_string() && v.get<std::string>().find('\0') != std::string::npos)
+            return "must be a list of part names without NUL characters";
         if (v.is_string()) {
             args->push_back(v.get<std::string>());
             break;
@@ -430,7 +438,7 @@ static std::string argsOf(const OptionRow &s, const nlohmann::json &v, std::vect
             return "must be a list of part names";
         args->push_back("");
         for (const auto &e : v) {
-            if (!e.is_string())
+            if (!e.is_string() || e.get<std::string>().find('\0') != std::string::npos)
                 return "must be a list of part names";
             args->back() += (args->back().empty() ? "" : ",") + e.get<std::string>();
         }
@@ -463,31 +471,53 @@ static std::string designKeyList()
     return s;
 }
 
-// The whole file; false with errno when it cannot be read (a folder opens, but
-// does not read).
-static bool slurp(const std::string &path, std::string *text)
+// The largest design file: a design is a few hundred bytes of JSON.
+static constexpr long designMax = 1 << 20;
+
+// The whole file; false with *why when it cannot be read. Only a regular file of
+// at most designMax bytes: a FIFO or a device is refused before it is read (its
+// open does not wait for a writer), so that no design can stall the run or fill
+// the memory.
+static bool slurp(const std::string &path, std::string *text, std::string *why)
 {
-    FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f)
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0) {
+        *why = std::strerror(errno);
+        if (fd >= 0)
+            close(fd);
         return false;
+    }
+    *why = S_ISDIR(st.st_mode) ? std::strerror(EISDIR)
+           : !S_ISREG(st.st_mode) ? "not a regular file (a FIFO, a device or a socket)"
+           : st.st_size > designMax ? "larger than 1 MiB (1048576 bytes), the most a design file may hold"
+                                    : "";
     char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        text->append(buf, n);
-    int err = errno;
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    errno = err;
-    return ok;
+    ssize_t n = 0;
+    // The file may grow while it is read: the bound holds for what is read too.
+    while (why->empty() && (n = read(fd, buf, sizeof buf)) != 0) {
+        if (n < 0) {
+            if (errno != EINTR)
+                *why = std::strerror(errno);
+            continue;
+        }
+        text->append(buf, (size_t)n);
+        if ((long)text->size() > designMax)
+            *why = "larger than 1 MiB (1048576 bytes), the most a design file may hold";
+    }
+    close(fd);
+    if (why->empty() && text->find('\0') != std::string::npos)
+        *why = "holds a NUL byte: a design is JSON text";
+    return why->empty();
 }
 
 // Reads the design file into o through the same checks as the command line; 0 when
 // it is good, else exit status 2 with the file, the key and the reason.
 static int readDesign(Parser *p, const std::string &path)
 {
-    std::string text;
-    if (!slurp(path, &text)) {
-        std::fprintf(stderr, "zirkora-export: cannot read the design %s: %s\n", path.c_str(), std::strerror(errno));
+    std::string text, why;
+    if (!slurp(path, &text, &why)) {
+        std::fprintf(stderr, "zirkora-export: cannot read the design %s: %s\n", path.c_str(), why.c_str());
         return 2;
     }
     nlohmann::json j;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,6 +128,10 @@ TEST(ExportDesign, BadDesignFiles)
         {"size.json", "{\"size\": \"500x20\"}", "size", "1 <= W <= 16384"},
         {"offset.json", "{\"base-offset\": -20000}", "base-offset", "-10000 < A <= 10000"},
         {"clearance.json", "{\"clearance\": -1}", "clearance", "0 <= D <= 10000"},
+        // A NUL inside a text would cut it short where the options read it.
+        {"nul-mode.json", "{\"mode\": \"in\\u0000out\"}", "mode", "without NUL characters"},
+        {"nul-only.json", "{\"only\": \"inner\\u0000,base\"}", "only", "without NUL characters"},
+        {"nul-list.json", "{\"only\": [\"inner\\u0000\"]}", "only", "must be a list of part names"},
     };
     for (const auto &t : table) {
         SCOPED_TRACE(t.name);
@@ -146,6 +151,46 @@ TEST(ExportDesign, BadDesignFiles)
         if (t.text)
             unlink(path.c_str());
     }
+}
+
+// A design is a small regular file of text: a FIFO or a device is refused at once
+// (neither waited on nor read without end), a file above 1 MiB or with a NUL byte
+// too; a file of exactly 1 MiB is read.
+TEST(ExportDesign, OnlyASmallRegularFileOfText)
+{
+    std::string fifo = tmp("design.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string design = "{\"R\": 100}";
+    std::string full = saved("full.json", design + std::string((1 << 20) - design.size(), ' '));
+    std::string over = saved("over.json", design + std::string((1 << 20) + 1 - design.size(), ' '));
+    std::string nul = saved("nul.json", design + std::string(1, '\0'));
+    const struct {
+        std::string path;
+        const char *says; // nullptr: read as the design it is
+    } table[] = {
+        {"/dev/zero", "not a regular file"},
+        {fifo, "not a regular file"},
+        {over, "larger than 1 MiB (1048576 bytes)"},
+        {nul, "holds a NUL byte"},
+        {full, nullptr},
+    };
+    std::string same = exportTo({"--R", "100"}, "same.dxf");
+    for (const auto &t : table) {
+        SCOPED_TRACE(t.path);
+        std::string out = tmp("design.dxf");
+        Result r = runExport({"--design", t.path, "-o", out});
+        if (!t.says) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(slurp(out), same);
+            unlink(out.c_str());
+            continue;
+        }
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("cannot read the design " + t.path + ": " + t.says), std::string::npos) << r.err;
+        EXPECT_FALSE(exists(out));
+    }
+    for (const std::string &p : {fifo, full, over, nul})
+        unlink(p.c_str());
 }
 
 TEST(ExportDesign, Warnings)
