@@ -1,15 +1,17 @@
 #include "export/solid.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -45,70 +47,180 @@ static std::string sibling()
     return p.substr(0, p.rfind('/') + 1) + "zirkora-solid";
 }
 
-
-
-// Starts the program with its standard input and output on two pipes; its
-// standard error is ours, so that its reasons reach the user.
-static pid_t start(const std::string &prog, const char *kind, const SolidMaking &m, int *in, int *out)
+// Starts the program with its standard input, output and error on pipes (in[1],
+// out[0], err[0] stay here). It dies with this process, whatever ends it (a
+// signal, an exit, a crash): the kernel sends it SIGKILL then. Its exec's failure
+// comes back through a pipe that the exec closes: -1 with errno then.
+static pid_t start(const std::string &prog, char *const argv[], int in[2], int out[2], int err[2])
 {
-    int a[2], b[2];
-    if (pipe2(a, O_CLOEXEC) != 0)
+    int gone[2];
+    if (pipe2(gone, O_CLOEXEC) != 0)
         return -1;
-    if (pipe2(b, O_CLOEXEC) != 0) {
-        close(a[0]), close(a[1]);
-        return -1;
+    pid_t parent = getpid(), pid = fork();
+    if (pid == 0) {
+        // Only what may run between a fork and an exec.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() == parent && dup2(in[0], 0) == 0 && dup2(out[1], 1) == 1 && dup2(err[1], 2) == 2)
+            execve(prog.c_str(), argv, environ);
+        int e = errno;
+        (void)!write(gone[1], &e, sizeof e);
+        _exit(127);
     }
-    char hs[32], ts[32];
-    *std::to_chars(hs, hs + sizeof hs - 1, m.h).ptr = 0;
-    *std::to_chars(ts, ts + sizeof ts - 1, m.tol).ptr = 0;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, a[0], 0);
-    posix_spawn_file_actions_adddup2(&fa, b[1], 1);
-    char unit[] = "mm", inch[] = "in";
-    char *argv[] = {const_cast<char *>(prog.c_str()), const_cast<char *>(kind), hs, ts, m.inches ? inch : unit, nullptr};
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, prog.c_str(), &fa, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(a[0]), close(b[1]);
-    if (rc != 0) {
-        close(a[1]), close(b[0]);
-        errno = rc;
-        return -1;
+    int e = errno;
+    close(gone[1]);
+    if (pid > 0) {
+        ssize_t n;
+        while ((n = read(gone[0], &e, sizeof e)) < 0 && errno == EINTR) {
+        }
+        if (n == (ssize_t)sizeof e) {
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            pid = -1;
+        }
     }
-    *in = a[1], *out = b[0];
+    close(gone[0]);
+    errno = e;
     return pid;
+}
+
+// Reads what fd has now into s (no more than cap bytes kept); false once it is at
+// its end or fails, *failed when it failed.
+static bool take(int fd, std::string *s, size_t cap, bool *failed)
+{
+    char buf[65536];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n > 0)
+        s->append(buf, std::min((size_t)n, cap - std::min(cap, s->size())));
+    if (n < 0 && (errno == EINTR || errno == EAGAIN))
+        return true;
+    *failed = *failed || n < 0;
+    return n > 0;
+}
+
+// Hands text to the program and takes its standard output and error, all at
+// once: a program that writes before it has read everything, or never reads,
+// cannot stall the exchange. *sent when it took the whole text; false when a pipe
+// failed.
+static bool exchange(int in, int out, int err, const std::string &text, std::string *bytes, std::string *said,
+                     bool *sent)
+{
+    fcntl(in, F_SETFL, O_NONBLOCK);
+    struct pollfd p[3] = {{in, POLLOUT, 0}, {out, POLLIN, 0}, {err, POLLIN, 0}};
+    size_t done = 0;
+    bool failed = false;
+    while (p[1].fd >= 0 || p[2].fd >= 0) {
+        if (poll(p, 3, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            failed = true;
+            break;
+        }
+        if (p[0].fd >= 0 && p[0].revents) {
+            ssize_t n = write(in, text.data() + done, text.size() - done);
+            done += n > 0 ? (size_t)n : 0;
+            if (done == text.size() || (n < 0 && errno != EINTR && errno != EAGAIN))
+                close(in), p[0].fd = -1; // the whole list, or the program ended early
+        }
+        for (int k = 1; k <= 2; k++)
+            if (p[k].fd >= 0 && p[k].revents && !take(p[k].fd, k == 1 ? bytes : said, k == 1 ? SIZE_MAX : 65536, &failed))
+                close(p[k].fd), p[k].fd = -1;
+    }
+    for (struct pollfd &q : p)
+        if (q.fd >= 0)
+            close(q.fd);
+    *sent = done == text.size();
+    return !failed;
+}
+
+// Whether the bytes are a whole file of the kind: a STEP file from its first line
+// to its last, an STL whose size is that of its triangles.
+static bool whole(const std::string &b, const char *kind)
+{
+    if (!std::strcmp(kind, "stl")) {
+        uint32_t count = 0;
+        if (b.size() >= 84)
+            std::memcpy(&count, b.data() + 80, 4); // little-endian, as the machines it runs on
+        return b.size() >= 84 && count > 0 && b.size() == 84 + 50 * (size_t)count && b.compare(0, 5, "solid") != 0;
+    }
+    size_t end = b.find_last_not_of(" \r\n");
+    const std::string last = "END-ISO-10303-21;";
+    return b.compare(0, 13, "ISO-10303-21;") == 0 && b.find("\nHEADER;") != std::string::npos &&
+           b.find("\nDATA;") != std::string::npos && end != std::string::npos && end + 1 >= last.size() &&
+           b.compare(end + 1 - last.size(), last.size(), last) == 0;
+}
+
+// The program's end told: 0 when it made the file, else the exporter's status.
+// Its own reasons (said) go to the standard error as they came; where it gave
+// none, or handed back no whole file, the exporter says what went wrong.
+static int verdict(const std::string &prog, const char *kind, int st, bool ok, const std::string &said,
+                   const std::string &bytes)
+{
+    std::fputs(said.c_str(), stderr);
+    std::string why;
+    if (WIFSIGNALED(st))
+        why = std::string("was ended by signal ") + std::to_string(WTERMSIG(st)) + " (" + strsignal(WTERMSIG(st)) + ")";
+    else if (WEXITSTATUS(st) == 2 && !said.empty())
+        return 2; // it said why
+    else if (WEXITSTATUS(st) != 0)
+        why = "failed with exit status " + std::to_string(WEXITSTATUS(st)) + (said.empty() ? " and gave no reason" : "");
+    else if (!ok)
+        why = "did not take the curves or hand the file back whole";
+    else if (!whole(bytes, kind))
+        why = std::string("handed back no whole ") + (std::strcmp(kind, "stl") ? "STEP" : "STL") + " file (" +
+              std::to_string(bytes.size()) + " bytes)";
+    if (why.empty())
+        return 0;
+    std::fprintf(stderr, "zirkora-export: %s %s: no %s file was made\n", prog.c_str(), why.c_str(), kind);
+    return 1;
+}
+
+static bool pipes(int p[3][2])
+{
+    for (int k = 0; k < 3; k++)
+        if (pipe2(p[k], O_CLOEXEC) != 0) {
+            while (k-- > 0)
+                close(p[k][0]), close(p[k][1]);
+            return false;
+        }
+    return true;
 }
 
 int solidFile(const Figure &f, int tipsEvery, const char *kind, const SolidMaking &m, std::string *bytes)
 {
     std::string prog = sibling();
-    int in = -1, out = -1;
-    pid_t pid = prog.empty() ? -1 : start(prog, kind, m, &in, &out);
+    char hs[32], ts[32], unit[] = "mm", inch[] = "in";
+    *std::to_chars(hs, hs + sizeof hs - 1, m.h).ptr = 0;
+    *std::to_chars(ts, ts + sizeof ts - 1, m.tol).ptr = 0;
+    char *argv[] = {const_cast<char *>(prog.c_str()), const_cast<char *>(kind), hs, ts, m.inches ? inch : unit, nullptr};
+    int p[3][2];
+    pid_t pid = -1;
+    if (!prog.empty() && pipes(p)) {
+        pid = start(prog, argv, p[0], p[1], p[2]);
+        int e = errno;
+        close(p[0][0]), close(p[1][1]), close(p[2][1]);
+        if (pid < 0)
+            close(p[0][1]), close(p[1][0]), close(p[2][0]);
+        errno = e;
+    }
     if (pid < 0) {
         std::fprintf(stderr, "zirkora-export: cannot run %s: %s\n", prog.empty() ? "zirkora-solid" : prog.c_str(),
                      std::strerror(errno));
         return 1;
     }
-    // The program reads every curve before it writes: the whole list goes first.
-    // A program that ended early closes the pipe; its status then tells why.
+    // A program that ended early closes its pipe: its status then tells why.
     struct sigaction ignore = {}, was;
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &was);
-    bool sent = writeAll(in, solidCurves(f, tipsEvery));
-    close(in);
-    sigaction(SIGPIPE, &was, nullptr);
+    std::string said;
+    bool sent = false;
     bytes->clear();
-    bool taken = readAll(out, bytes);
-    close(out);
+    bool ok = exchange(p[0][1], p[1][0], p[2][0], solidCurves(f, tipsEvery), bytes, &said, &sent);
+    sigaction(SIGPIPE, &was, nullptr);
     int st = 0;
     while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
     }
-    if (WIFEXITED(st) && WEXITSTATUS(st) == 2)
-        return 2; // it said why
-    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0 || !sent || !taken) {
-        std::fprintf(stderr, "zirkora-export: %s made no %s file\n", prog.c_str(), kind);
-        return 1;
-    }
-    return 0;
+    int rc = verdict(prog, kind, st, ok && sent, said, *bytes);
+    if (rc)
+        bytes->clear();
+    return rc;
 }
