@@ -70,7 +70,8 @@ TEST(SolidHelper, AnAnswerThatIsNoWholeFileKeepsTheOldOne)
         // Writes a lot before it reads anything: the exchange does not stall.
         {"an answer before the question", "x.stl", "head -c 1000000 /dev/zero; cat > /dev/null",
          "handed back no whole STL file"},
-        {"a helper that reads nothing", "x.step", "exec 0<&-; sleep 0.2", "did not take the curves"},
+        // What the pipe held before it closed may count as taken: either way no file.
+        {"a helper that reads nothing", "x.step", "exec 0<&-; sleep 0.2", "no step file was made"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.what) + " " + c.file);
