@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/curve_state.h"
@@ -35,6 +36,7 @@ static constexpr double share = 0.85;    // of the tolerance the fit aims at: th
 
 static double fitTol, tolerance, worst;
 static Curve *chain;
+static long long made; // vertices of all chains so far, at most arcMaxVertices
 
 static Pt at(const Piece &k, double t)
 {
@@ -145,6 +147,10 @@ static double straighten(Pt a, Pt b, double bulge)
 
 static void add(Pt p, double bulge)
 {
+    // Where rounding keeps a span from fitting, the smallest spans march on: the
+    // bound ends such a march.
+    if (++made > arcMaxVertices)
+        throw std::length_error("gives more than 10 million vertices of arcs; choose a larger T");
     chain->pts.push_back(p);
     chain->bulge.push_back(bulge);
 }
@@ -241,6 +247,10 @@ static void fitEnvelope()
 {
     int segs = (int)std::fabs(cs.z);
     auto p = [](int i) { return (i / (cs.z + cs.z) + 1 / (cs.z * 4)) * twoPi; };
+    if (cs.ck1 == 0 && rotorIsPoint()) { // no arc fits a point: the point alone
+        add(at({false, 1, p(0), p(1)}, 0), 0);
+        return;
+    }
     Pt first = {0, 0};
     for (int i = 0; i < segs; i++) {
         int s = cs.ck1 == 0 ? 1 - 2 * (i % 2) : 2 * (i % 2) - 1;
@@ -287,6 +297,7 @@ double fitArcs(Figure *f, double tol)
     tolerance = tol;
     fitTol = tol * share;
     worst = 0;
+    made = 0;
     int ck1 = cs.ck1;
     for (Curve &c : f->curves) {
         c.pts.clear();

@@ -9,7 +9,9 @@
 // envelope passes, the base curve, with its side effects on cs), each curve a chain
 // of arcs within tol of its exact curve both ways. Returns the largest distance
 // between the arcs and the exact curves measured by the fit (at 16 points of each
-// biarc), which is at most tol.
+// biarc), which is at most tol. Throws std::length_error when the chains would take
+// more than arcMaxVertices vertices.
+constexpr long long arcMaxVertices = 10000000;
 double fitArcs(Figure *f, double tol);
 // Arcs, not lines, in the chain (a bulge not 0).
 size_t arcCount(const Curve &c);

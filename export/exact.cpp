@@ -114,6 +114,7 @@ ExactCurve exactCurve(const Curve &c)
         x.c = std::pow((x.z * x.e) / x.R, 2.0);
         x.k = ((x.z * x.e) * x.e) / x.R;
         envelopePieces(&x, c.side);
+        x.point = c.side == 0 && rotorIsPoint();
         bool moves = c.side == 0 && cs.n0 == 1;
         motion(&x, moves ? -x.e : 0, moves, ((cs.t0 * pi / 180) * (x.z - 1)) / x.z);
     } else {

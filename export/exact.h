@@ -16,6 +16,7 @@ struct Piece {
 
 struct ExactCurve {
     bool envelope;
+    bool point; // the rotor of R = e, |z| = 1: the whole envelope is one point
     double R, e, z;
     double c, k;       // an envelope's ((z e) / R)^2 and z e^2 / R
     double m[4], b[2]; // the tracer's rigid motion: rotation (row by row), then shift

@@ -4,6 +4,8 @@
 #include "engine/tracing.h"
 #include "export/parts.h"
 
+#include <cstdlib>
+
 static void open(void *ctx, bool colour)
 {
     Figure *f = (Figure *)ctx;
@@ -47,3 +49,5 @@ size_t vertexCount(const Figure &f)
         n += c.pts.size();
     return n;
 }
+
+bool rotorIsPoint() { return std::abs((int)cs.z) == 1 && cs.r0_d == cs.e_d; }

@@ -34,5 +34,8 @@ void collectFigure(Figure *f);
 // ".2", ".3" ... for the further closed curves an offset leaves of a part: inner,
 // inner.2, outer, base.
 std::string curveName(const Curve &c);
+// The inner envelope of the current state is a single point: R = e with |z| = 1
+// (the rotor has shrunk to the point where its two sides meet).
+bool rotorIsPoint();
 // Vertices of all curves.
 size_t vertexCount(const Figure &f);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "export/exact.h"
 #include "export/loops.h"
@@ -50,6 +51,7 @@ struct Trace {
     std::vector<Pt> at, by; // the current piece: its points and their offsets, unmoved
     std::vector<Pt> raw;    // the parallel curve before the union
     std::vector<Pt> line;   // the curve itself as sampled, moved
+    long long samples;      // taken so far, at most offsetMaxSamples
 };
 
 // Neighbouring samples keep their normals within this angle, so that the chord error
@@ -57,8 +59,12 @@ struct Trace {
 static const double cosMax = std::cos(0.25);
 
 // At a cusp the speed vanishes: the normal is the one just inside the piece.
-static Sample sample(const Trace &tr, double t, int inwards)
+static Sample sample(Trace &tr, double t, int inwards)
 {
+    // The halving below ends where the samples settle; the bound holds where
+    // rounding keeps them from settling.
+    if (++tr.samples > offsetMaxSamples)
+        throw std::length_error("the tolerance asks for more than 10 million samples of a curve");
     Sample s{t, {}, {}};
     Pt d;
     evalCurve(*tr.x, *tr.pc, t, &s.p, &d);
@@ -196,6 +202,19 @@ static void join(Trace *tr, Pt c, Pt n1, double turn)
     }
 }
 
+// The parallel of a single point: a circle of radius d about it (round, as every
+// join), or nothing for d <= 0.
+static void pointOffset(Trace *tr)
+{
+    Pt c, d;
+    evalCurve(*tr->x, tr->x->pieces[0], tr->x->pieces[0].t0, &c, &d);
+    tr->line.push_back(moved(*tr->x, c));
+    if (tr->d <= 0)
+        return;
+    put(tr, plus(c, {1, 0}, tr->d));
+    join(tr, c, {1, 0}, 2 * M_PI * tr->orient);
+}
+
 // The sense of the curve from a few points of each piece.
 static double orientation(const ExactCurve &x)
 {
@@ -221,7 +240,13 @@ static double orientation(const ExactCurve &x)
 static void rawOffset(const ExactCurve &x, double d, double orient, double eps, double done, double share,
                       std::vector<Pt> *raw, std::vector<Pt> *line)
 {
-    Trace tr{&x, nullptr, d, orient, eps, 1e-10 * (x.R + std::fabs(x.z) * x.e), {}, {}, {}, {}};
+    Trace tr{&x, nullptr, d, orient, eps, 1e-10 * (x.R + std::fabs(x.z) * x.e), {}, {}, {}, {}, 0};
+    if (x.point) {
+        pointOffset(&tr);
+        *raw = std::move(tr.raw);
+        *line = std::move(tr.line);
+        return;
+    }
     Sample first{}, last{};
     size_t k = x.pieces.size();
     for (size_t i = 0; i < k; i++) {

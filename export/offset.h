@@ -15,5 +15,9 @@ constexpr double offsetMinTolerance = 1e-5;
 // (positive outwards), each envelope at its own parallel at baseOffset on the same
 // side with round joins at its corners, then clearance further from the base curve
 // (the inner envelope shrinks, the outer grows). A pass that splits gives further
-// curves (part 2, 3, ...). False when some curve leaves nothing.
+// curves (part 2, 3, ...). False when some curve leaves nothing. The rotor that is
+// a single point (rotorIsPoint) has a circle about it for a parallel outwards and
+// none inwards. Throws std::length_error when a curve would take more than
+// offsetMaxSamples samples: the tolerance is too fine for it.
+constexpr long long offsetMaxSamples = 10000000;
 bool offsetFigure(Figure *f, double baseOffset, double clearance, double tol);

@@ -11,7 +11,12 @@
 #include <StepData_StepWriter.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <XSControl_WorkSession.hxx>
+#include <APIHeaderSection_MakeHeader.hxx>
 #include <gp_Trsf.hxx>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
 
 // Each transfer adds one product, in the order of the parts: it takes the part's
 // name, which CAD programs show as the solid's.
@@ -28,7 +33,36 @@ static void nameProducts(const Handle(StepData_StepModel) &m, const std::vector<
     }
 }
 
-bool writeStep(const std::vector<NamedShape> &parts, bool inches, std::ostream &out)
+bool stepTime(std::string *stamp)
+{
+    const char *epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (!epoch)
+        return true;
+    char *end = nullptr;
+    errno = 0;
+    long long s = std::strtoll(epoch, &end, 10);
+    time_t t = (time_t)s;
+    struct tm utc;
+    char text[32];
+    if (!*epoch || *end || errno || s < 0 || (long long)t != s || !gmtime_r(&t, &utc) ||
+        !std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc))
+        return false;
+    *stamp = text;
+    return true;
+}
+
+// The header names the program that made the file and its version, and takes the
+// given time (the modeller's own is the time of writing).
+static void header(const Handle(StepData_StepModel) &m, const std::string &stamp)
+{
+    APIHeaderSection_MakeHeader h(m);
+    h.SetOriginatingSystem(new TCollection_HAsciiString("Zirkora " ZIRKORA_VERSION));
+    if (!stamp.empty())
+        h.SetTimeStamp(new TCollection_HAsciiString(stamp.c_str()));
+    h.Apply(m);
+}
+
+bool writeStep(const std::vector<NamedShape> &parts, bool inches, const std::string &stamp, std::ostream &out)
 {
     // Set once the translator has declared them and before the writer exists: its
     // model takes them when it is made. The modeller works in millimetres: drawing
@@ -47,6 +81,7 @@ bool writeStep(const std::vector<NamedShape> &parts, bool inches, std::ostream &
     }
     Handle(StepData_StepModel) m = w.Model();
     nameProducts(m, parts);
+    header(m, stamp);
     Handle(StepData_Protocol) proto = Handle(StepData_Protocol)::DownCast(w.WS()->Protocol());
     if (proto.IsNull())
         return false;

@@ -11,6 +11,12 @@ struct NamedShape {
     TopoDS_Shape shape;
 };
 
+// The time stamp of the file's header: that of SOURCE_DATE_EPOCH (seconds since
+// 1970, UTC) when it is set, so that the same curves give the same file byte for
+// byte, else empty (the time of writing). False when it is set but no such time.
+bool stepTime(std::string *stamp);
 // The shapes' numbers are the drawing units, written as millimetres or, with
-// inches, as inches. False when the modeller cannot translate or write them.
-bool writeStep(const std::vector<NamedShape> &parts, bool inches, std::ostream &out);
+// inches, as inches; the header names Zirkora and its version, and takes stamp
+// as its time unless that is empty. False when the modeller cannot translate or
+// write them.
+bool writeStep(const std::vector<NamedShape> &parts, bool inches, const std::string &stamp, std::ostream &out);

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "display/backbuffer.h"
@@ -191,6 +192,10 @@ static double offsetTolerance(const Options &o)
     return std::max(offsetMinTolerance, deviation(fig, 2));
 }
 
+// R = e with |z| = 1: the rotor's two sides meet, and it has shrunk to a point.
+static const char pointRotor[] = "leaves no rotor: with R = e and |z| = 1 the rotor (inner) is a single point, "
+                                 "whose only parallel is a circle about it for a base offset above the clearance";
+
 // The tolerance met becomes the run's own, so that the figures of --info read back
 // as a design give the same curves.
 static int offset(Options *o)
@@ -198,8 +203,14 @@ static int offset(Options *o)
     met = offsetTolerance(*o);
     o->tol = met;
     bool envelope = !fig.circles.empty();
-    if (offsetFigure(&fig, o->baseOffset, o->clear < 0 ? 0 : o->clear, met))
-        return 0;
+    try {
+        if (offsetFigure(&fig, o->baseOffset, o->clear < 0 ? 0 : o->clear, met))
+            return 0;
+    } catch (const std::length_error &x) {
+        return bad("--tolerance", std::string("is too fine for these offset curves: ") + x.what());
+    }
+    if (envelope && rotorIsPoint() && (modeParts(o->mode) & partInner))
+        return bad(o->baseOffsetGiven ? "--base-offset" : "--clearance", pointRotor);
     if (!envelope)
         return bad(o->baseOffsetGiven ? "--base-offset" : "--clearance",
                    "leaves no curve of the figure: the base curve is smaller than that offset or than the "
@@ -241,7 +252,14 @@ static int arcFigure(const Options &o)
 {
     if (o.tol < 1e-10 * (o.R + o.e))
         return bad("--tolerance", "is too fine for arcs at this size: at least 1e-10 (R + e)");
-    dev = fitArcs(&fig, o.tol);
+    if (rotorIsPoint() && (modeParts(o.mode) & partInner) && (o.info || !o.only || (o.only & partInner)))
+        return bad("--arcs", "fits no chain of arcs to the rotor: with R = e and |z| = 1 the rotor (inner) is a "
+                             "single point (--only names the other parts)");
+    try {
+        dev = fitArcs(&fig, o.tol);
+    } catch (const std::length_error &x) {
+        return bad("--tolerance", x.what());
+    }
     // The parallel of a looping base curve is that of the region it winds round,
     // which the chains' own parallels do not give.
     if (o.baseOffset != 0 && baseLoops())

@@ -72,6 +72,9 @@ static int regions(const std::vector<SolidCurve> &curves, bool step, double tol,
 static int stepFile(const std::vector<SolidCurve> &curves, const std::vector<std::vector<Ring>> &rs, double h,
                     double tol, bool inches, std::string *file)
 {
+    std::string stamp;
+    if (!stepTime(&stamp))
+        return say(2, "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970-01-01 (UTC)");
     std::vector<NamedShape> parts;
     for (size_t i = 0; i < curves.size(); i++) {
         TopoDS_Shape s = curves[i].bulge.empty() ? smoothSolid(rs[i], h, tol / 4) : arcSolid(curves[i], h);
@@ -80,7 +83,7 @@ static int stepFile(const std::vector<SolidCurve> &curves, const std::vector<std
         parts.push_back({curves[i].name, s});
     }
     std::ostringstream s;
-    if (!writeStep(parts, inches, s))
+    if (!writeStep(parts, inches, stamp, s))
         return say(1, "the STEP translation failed");
     *file = s.str();
     return 0;
