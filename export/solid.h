@@ -10,6 +10,9 @@
 // are the traces themselves and every tipsEvery-th vertex ends a segment: a corner. A chain of arcs goes with its
 // bulges.
 std::string solidCurves(const Figure &f, int tipsEvery);
+// The thinnest solid: the modeller holds points within 1e-7 for one, and the
+// files' numbers are kept far from that.
+constexpr double solidMinThickness = 0.00001;
 // What the solids are made with: the thickness, the file's tolerance (the STEP
 // file's walls keep within it) and the STEP file's unit, inches or millimetres.
 struct SolidMaking {

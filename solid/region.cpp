@@ -17,6 +17,14 @@ double signedArea(const Ring &r)
     return a / 2;
 }
 
+bool thinnerThan(const Ring &r, double w)
+{
+    double p = 0;
+    for (size_t i = 0; i < r.size(); i++)
+        p += std::hypot(r[(i + 1) % r.size()].x - r[i].x, r[(i + 1) % r.size()].y - r[i].y);
+    return std::fabs(signedArea(r)) <= w * p / 2;
+}
+
 static Ring distinct(const std::vector<SolidVertex> &pts)
 {
     Ring r;

@@ -16,6 +16,10 @@ double signedArea(const Ring &r);
 // The rings of the region; none when the curve encloses no area (open, fewer than
 // three distinct points, or flat).
 std::vector<Ring> regionOf(const SolidCurve &c);
+// Whether the ring encloses no more than a strip w wide along it (its area at most
+// w times half its perimeter): what a curve of that tolerance cannot tell from a
+// line, such as a rotor shrunk onto a segment at a cusp.
+bool thinnerThan(const Ring &r, double w);
 // Whether the closed curve's outline is other than the curve itself: it crosses or
 // touches itself.
 bool crossesItself(const SolidCurve &c);

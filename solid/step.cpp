@@ -12,9 +12,17 @@
 #include <TCollection_HAsciiString.hxx>
 #include <XSControl_WorkSession.hxx>
 #include <APIHeaderSection_MakeHeader.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TopExp_Explorer.hxx>
+#include <BRepGProp.hxx>
+#include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <gp_Trsf.hxx>
 
 #include <cerrno>
+#include <sstream>
 #include <cstdlib>
 #include <ctime>
 
@@ -31,6 +39,24 @@ static void nameProducts(const Handle(StepData_StepModel) &m, const std::vector<
         p->SetId(n);
         p->SetName(n);
     }
+}
+
+// The shape with every solid turned outwards, its volume positive: a scaled copy
+// of a solid may come out turned inside out, which CAD programs show as a
+// negative volume.
+static TopoDS_Shape outwards(const TopoDS_Shape &s)
+{
+    if (s.ShapeType() == TopAbs_COMPOUND) {
+        TopoDS_Compound c;
+        BRep_Builder b;
+        b.MakeCompound(c);
+        for (TopoDS_Iterator i(s); i.More(); i.Next())
+            b.Add(c, outwards(i.Value()));
+        return c;
+    }
+    GProp_GProps g;
+    BRepGProp::VolumeProperties(s, g);
+    return s.ShapeType() == TopAbs_SOLID && g.Mass() < 0 ? s.Reversed() : s;
 }
 
 bool stepTime(std::string *stamp)
@@ -62,30 +88,64 @@ static void header(const Handle(StepData_StepModel) &m, const std::string &stamp
     h.Apply(m);
 }
 
-bool writeStep(const std::vector<NamedShape> &parts, bool inches, const std::string &stamp, std::ostream &out)
+// The file of the parts, written in the unit given: the modeller works in
+// millimetres, so drawing units that are inches are either scaled to 25.4 of them,
+// which the writer turns back into the same numbers in inches, or (asInches) taken
+// as inches as they stand. Empty when the modeller cannot translate or write them.
+static std::string stepText(const std::vector<NamedShape> &parts, bool inches, bool asInches, const std::string &stamp)
 {
     // Set once the translator has declared them and before the writer exists: its
-    // model takes them when it is made. The modeller works in millimetres: drawing
-    // units that are inches are 25.4 of them, which the writer turns back into
-    // the same numbers in inches.
+    // model takes them when it is made.
     STEPControl_Controller::Init();
     Interface_Static::SetCVal("write.step.schema", "AP214IS");
     Interface_Static::SetCVal("write.step.unit", inches ? "INCH" : "MM");
+    Interface_Static::SetCVal("xstep.cascade.unit", asInches ? "INCH" : "MM");
     STEPControl_Writer w;
     gp_Trsf toMm;
     toMm.SetScale(gp::Origin(), 25.4);
     for (const NamedShape &p : parts) {
-        TopoDS_Shape s = inches ? BRepBuilderAPI_Transform(p.shape, toMm, true).Shape() : p.shape;
+        bool scale = inches && !asInches;
+        TopoDS_Shape s = outwards(scale ? BRepBuilderAPI_Transform(p.shape, toMm, true).Shape() : p.shape);
         if (w.Transfer(s, STEPControl_AsIs) != IFSelect_RetDone)
-            return false;
+            return {};
     }
     Handle(StepData_StepModel) m = w.Model();
     nameProducts(m, parts);
     header(m, stamp);
     Handle(StepData_Protocol) proto = Handle(StepData_Protocol)::DownCast(w.WS()->Protocol());
     if (proto.IsNull())
-        return false;
+        return {};
     StepData_StepWriter sw(m);
     sw.SendModel(proto);
-    return sw.Print(out) && out.good();
+    std::ostringstream out;
+    return sw.Print(out) && out.good() ? out.str() : std::string();
+}
+
+// Whether every solid of the file reads back with a positive volume, as CAD
+// programs read it.
+static bool readsOutwards(const std::string &file)
+{
+    std::istringstream in(file);
+    STEPControl_Reader r;
+    if (r.ReadStream("solids.step", in) != IFSelect_RetDone || r.TransferRoots() <= 0)
+        return false;
+    for (int i = 1; i <= r.NbShapes(); i++)
+        for (TopExp_Explorer x(r.Shape(i), TopAbs_SOLID); x.More(); x.Next()) {
+            GProp_GProps g;
+            BRepGProp::VolumeProperties(x.Current(), g);
+            if (!(g.Mass() > 0))
+                return false;
+        }
+    return true;
+}
+
+bool writeStep(const std::vector<NamedShape> &parts, bool inches, const std::string &stamp, std::ostream &out)
+{
+    // Walls of arcs scaled to millimetres and back can read back turned inside
+    // out in inches: then the shapes are written as inches as they stand.
+    std::string file = stepText(parts, inches, false, stamp);
+    if (inches && !file.empty() && !readsOutwards(file))
+        file = stepText(parts, inches, true, stamp);
+    out << file;
+    return !file.empty() && out.good();
 }

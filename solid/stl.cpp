@@ -200,6 +200,28 @@ Ring asFloats(const Ring &r)
     return f;
 }
 
+// The rings as the file's floats hold them, each simple: where the rounding to
+// floats makes a ring cross or touch itself (a spike finer than the floats' step),
+// the outline of what it encloses replaces it, rounded again, until none does.
+std::vector<Ring> floatRings(const Ring &exact)
+{
+    std::vector<Ring> rings = {asFloats(exact)}, done;
+    for (int round = 0; round < 4 && !rings.empty(); round++) {
+        std::vector<Ring> next;
+        for (const Ring &r : rings) {
+            SolidCurve c{"", true, r, {}};
+            if (r.size() >= 3 && !crossesItself(c)) {
+                done.push_back(r);
+                continue;
+            }
+            for (const Ring &q : regionOf(c))
+                next.push_back(asFloats(q));
+        }
+        rings = std::move(next);
+    }
+    return rings.empty() ? done : std::vector<Ring>{};
+}
+
 } // namespace
 
 bool stlBytes(const std::vector<std::vector<Ring>> &regions, double h, std::string *out)
@@ -208,12 +230,14 @@ bool stlBytes(const std::vector<std::vector<Ring>> &regions, double h, std::stri
     h = (double)(float)h;
     for (const std::vector<Ring> &rings : regions)
         for (const Ring &exact : rings) {
-            Ring r = asFloats(exact);
-            if (r.size() < 3)
+            std::vector<Ring> fs = floatRings(exact);
+            if (fs.empty())
                 return false;
-            if (!earCaps(&m, r, h) && !meshedCaps(&m, r, h))
-                return false;
-            walls(&m, r, h);
+            for (const Ring &r : fs) {
+                if (r.size() < 3 || (!earCaps(&m, r, h) && !meshedCaps(&m, r, h)))
+                    return false;
+                walls(&m, r, h);
+            }
         }
     std::string head = "binary STL written by zirkora-solid";
     head.resize(80, ' ');

@@ -64,6 +64,9 @@ static int solidOptions(const Options &o)
         return bad("--thickness", "applies to STEP and STL files only");
     if (o.thick <= 0 && solid)
         return bad("--thickness", "H is required for a STEP or STL file: 0 < H <= 10000");
+    if (solid && o.thick < solidMinThickness)
+        return bad("--thickness", "must be at least 0.00001 for a solid: a thinner one is below what the STEP and "
+                                  "STL files hold apart");
     if (o.layers && solid)
         return bad("--layers", "applies to DXF, SVG and CSV files: the solids of a STEP or STL file are named by "
                                "their parts");

@@ -17,6 +17,7 @@
 #include <Message_PrinterOStream.hxx>
 #include <Standard_Failure.hxx>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -60,7 +61,13 @@ static int regions(const std::vector<SolidCurve> &curves, bool step, double tol,
     for (const SolidCurve &c : curves) {
         SolidCurve flat = chords(c, tol);
         out->push_back(regionOf(flat));
-        if (out->back().empty())
+        std::vector<Ring> &rs = out->back();
+        size_t all = rs.size();
+        rs.erase(std::remove_if(rs.begin(), rs.end(), [tol](const Ring &r) { return thinnerThan(r, tol); }), rs.end());
+        if (rs.empty() && all > 0)
+            return say(2, "part " + c.name + " is thinner than the tolerance (a strip T wide along it): it leaves no "
+                                             "region to make a solid of");
+        if (rs.empty())
             return say(2, "part " + c.name + " leaves no region to make a solid of");
         if (step && !c.bulge.empty() && crossesItself(flat))
             return say(2, "part " + c.name + " crosses itself: its arcs bound no solid of their own "

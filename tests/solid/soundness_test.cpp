@@ -146,12 +146,25 @@ TEST(SolidSoundness, OnceFaultyFiguresEndWithTheirOutcome)
         // Leaking meshes: a pinch, caps of arcs.
         {{"--R", "218.243", "--e", "12.8378", "--z", "-17", "--mode", "out", "--t0", "-164", "--arcs", "--clearance", "1",
           "--thickness", "20", "--only", "base"}, "a.stl", 0, nullptr},
+        // At the cusp (R = |z| e) the rotor of |z| = 2 is a segment: no solid.
         {{"--R", "75.516", "--e", "37.758", "--z", "2", "--mode", "all", "--tolerance", "0.05", "--units", "in",
-          "--thickness", "1", "--only", "inner"}, "b.stl", 0, nullptr},
+          "--thickness", "1", "--only", "inner"}, "b.stl", 2, "part inner is thinner than the tolerance"},
+        {{"--R", "75.516", "--e", "37.758", "--z", "2", "--mode", "all", "--tolerance", "0.05", "--units", "in",
+          "--thickness", "1", "--only", "outer"}, "b.stl", 0, nullptr},
         // Parts that touch in one mesh: said, with the way out.
         {{"--mode", "all", "--thickness", "5"}, "t.stl", 0, "--only"},
         // Near a cusp, and a thickness the files cannot hold.
         {{"--R", "143.203", "--e", "71.6015", "--z", "-2", "--mode", "in", "--tolerance", "0.05", "--thickness", "1"},
+         "x.step", 2, "part inner is thinner than the tolerance"},
+        {{"--R", "143.203", "--e", "71.6015", "--z", "-2", "--mode", "in", "--tolerance", "0.05", "--thickness", "1",
+          "--only", "base"}, "x.step", 0, nullptr},
+        {{"--R", "143.20301", "--e", "71.6015", "--z", "-2", "--mode", "in", "--tolerance", "0.05", "--thickness", "1",
+          "--only", "base"}, "x.step", 0, nullptr},
+        {{"--R", "120.00001", "--e", "40", "--z", "3", "--mode", "all", "--tolerance", "0.01", "--thickness", "1",
+          "--only", "inner"}, "x.step", 0, nullptr},
+        {{"--R", "120.00001", "--e", "40", "--z", "3", "--mode", "all", "--tolerance", "0.01", "--thickness", "1",
+          "--only", "outer"}, "x.stl", 0, nullptr},
+        {{"--R", "119.99999", "--e", "40", "--z", "-3", "--mode", "out", "--clearance", "0.1", "--thickness", "1"},
          "x.step", 0, nullptr},
         {{"--thickness", "1e-300"}, "y.step", 2, "--thickness"},
         {{"--thickness", "1e-300"}, "y.stl", 2, "--thickness"},
