@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <unordered_map>
 
 using namespace ClipperLib;
@@ -163,4 +164,37 @@ std::vector<Ring> regionOf(const SolidCurve &c)
         if (q.size() >= 3 && signedArea(q) > 0)
             kept.push_back(std::move(q));
     return kept;
+}
+
+bool regionsMeet(const std::vector<Ring> &a, const std::vector<Ring> &b)
+{
+    double m = 1;
+    for (const std::vector<Ring> *rs : {&a, &b})
+        for (const Ring &r : *rs)
+            for (const SolidVertex &v : r)
+                m = std::max({m, std::fabs(v.x), std::fabs(v.y)});
+    double s = std::ldexp(1.0, 60 - std::ilogb(m) - 1);
+    auto paths = [s](const std::vector<Ring> &rs) {
+        Paths ps;
+        for (const Ring &r : rs) {
+            ps.emplace_back();
+            for (const SolidVertex &v : r)
+                ps.back().push_back(IntPoint((cInt)std::llround(v.x * s), (cInt)std::llround(v.y * s)));
+        }
+        return ps;
+    };
+    Paths pa = paths(a), pb = paths(b), common;
+    std::set<std::pair<cInt, cInt>> at;
+    for (const Path &p : pa)
+        for (const IntPoint &q : p)
+            at.insert({q.X, q.Y});
+    for (const Path &p : pb)
+        for (const IntPoint &q : p)
+            if (at.count({q.X, q.Y}))
+                return true;
+    Clipper c;
+    c.AddPaths(pa, ptSubject, true);
+    c.AddPaths(pb, ptClip, true);
+    c.Execute(ctIntersection, common, pftNonZero, pftNonZero);
+    return !common.empty();
 }

@@ -20,6 +20,9 @@ std::vector<Ring> regionOf(const SolidCurve &c);
 // w times half its perimeter): what a curve of that tolerance cannot tell from a
 // line, such as a rotor shrunk onto a segment at a cusp.
 bool thinnerThan(const Ring &r, double w);
+// Whether two regions touch or overlap: a common point (a shared vertex, or an
+// area in common).
+bool regionsMeet(const std::vector<Ring> &a, const std::vector<Ring> &b);
 // Whether the closed curve's outline is other than the curve itself: it crosses or
 // touches itself.
 bool crossesItself(const SolidCurve &c);

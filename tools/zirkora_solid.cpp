@@ -55,11 +55,35 @@ static SolidCurve chords(const SolidCurve &c, double tol)
     return c.bulge.empty() ? c : SolidCurve{c.name, c.closed, arcChords(c, tol / 4), {}};
 }
 
+// The most vertices the solids of one file take, the chords of arcs counted: the
+// outlines and the walls cost more than linearly, and within these bounds the
+// largest figures are made within seconds and a gigabyte.
+static constexpr size_t stepMaxVertices = 30000, stlMaxVertices = 80000;
+
+// The curves as polylines (arcs as their chords), refused before any work when
+// there are too many vertices; 0, or the exit status.
+static int flatten(const std::vector<SolidCurve> &curves, bool step, double tol, std::vector<SolidCurve> *flats)
+{
+    size_t n = 0, most = step ? stepMaxVertices : stlMaxVertices;
+    for (const SolidCurve &c : curves) {
+        flats->push_back(chords(c, tol));
+        n += flats->back().pts.size();
+    }
+    if (n <= most)
+        return 0;
+    return say(2, "the solids would take " + std::to_string(n) + " vertices of curves, more than the " +
+                      std::to_string(most) + " a" + (step ? " STEP" : "n STL") +
+                      " file takes: choose a larger tolerance or fewer parts (zirkora-export's --tolerance, --only)");
+}
+
 // The regions of all parts in the file's order; 0, or the exit status.
 static int regions(const std::vector<SolidCurve> &curves, bool step, double tol, std::vector<std::vector<Ring>> *out)
 {
-    for (const SolidCurve &c : curves) {
-        SolidCurve flat = chords(c, tol);
+    std::vector<SolidCurve> flats;
+    if (int rc = flatten(curves, step, tol, &flats))
+        return rc;
+    for (size_t i = 0; i < curves.size(); i++) {
+        const SolidCurve &c = curves[i], &flat = flats[i];
         out->push_back(regionOf(flat));
         std::vector<Ring> &rs = out->back();
         size_t all = rs.size();
@@ -96,6 +120,20 @@ static int stepFile(const std::vector<SolidCurve> &curves, const std::vector<std
     return 0;
 }
 
+// Solids that touch or overlap in one STL file share edges or cross in its one
+// mesh, which slicers do not take for closed solids: said, with the way out.
+static void warnMeeting(const std::vector<SolidCurve> &curves, const std::vector<std::vector<Ring>> &rs)
+{
+    for (size_t i = 0; i < rs.size(); i++)
+        for (size_t j = i + 1; j < rs.size(); j++)
+            if (regionsMeet(rs[i], rs[j])) {
+                say(0, "warning: parts " + curves[i].name + " and " + curves[j].name +
+                           " touch or overlap: in one STL mesh they make no closed solids a slicer takes apart; "
+                           "zirkora-export --only writes one part alone");
+                return;
+            }
+}
+
 static int run(bool step, double h, double tol, bool inches, int out)
 {
     std::string text, why, file;
@@ -112,8 +150,10 @@ static int run(bool step, double h, double tol, bool inches, int out)
     if (step) {
         if (int rc = stepFile(curves, rs, h, tol, inches, &file))
             return rc;
-    } else if (!stlBytes(rs, h, &file)) {
-        return say(1, "the mesh of the solids failed");
+    } else {
+        warnMeeting(curves, rs);
+        if (!stlBytes(rs, h, &file))
+            return say(1, "the mesh of the solids failed");
     }
     if (!writeAll(out, file) || close(out) != 0)
         return say(1, std::string("cannot hand the file over: ") + std::strerror(errno));
