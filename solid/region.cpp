@@ -26,22 +26,24 @@ bool thinnerThan(const Ring &r, double w)
     return std::fabs(signedArea(r)) <= w * p / 2;
 }
 
-static Ring distinct(const std::vector<SolidVertex> &pts)
+Ring mergedWithin(const std::vector<SolidVertex> &pts, double w)
 {
     Ring r;
     for (const SolidVertex &p : pts) {
-        if (!r.empty() && std::hypot(p.x - r.back().x, p.y - r.back().y) < minStep) {
+        if (!r.empty() && std::hypot(p.x - r.back().x, p.y - r.back().y) < w) {
             r.back().corner = r.back().corner || p.corner;
             continue;
         }
         r.push_back(p);
     }
-    while (r.size() > 1 && std::hypot(r[0].x - r.back().x, r[0].y - r.back().y) < minStep) {
+    while (r.size() > 1 && std::hypot(r[0].x - r.back().x, r[0].y - r.back().y) < w) {
         r[0].corner = r[0].corner || r.back().corner;
         r.pop_back();
     }
     return r;
 }
+
+static Ring distinct(const std::vector<SolidVertex> &pts) { return mergedWithin(pts, minStep); }
 
 // The outline works on integers: the largest coordinate goes to about 2^60, inside
 // the library's range, which leaves steps far below any tolerance.

@@ -13,6 +13,9 @@ using Ring = std::vector<SolidVertex>;
 constexpr double minStep = 1e-6;
 
 double signedArea(const Ring &r);
+// The vertices without those within w of the one kept before them (the last
+// against the first too); a corner merged away marks the one kept.
+Ring mergedWithin(const std::vector<SolidVertex> &pts, double w);
 // The rings of the region; none when the curve encloses no area (open, fewer than
 // three distinct points, or flat).
 std::vector<Ring> regionOf(const SolidCurve &c);

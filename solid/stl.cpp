@@ -9,6 +9,7 @@
 #include <TopoDS_Face.hxx>
 #include <gp_Pln.hxx>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -82,7 +83,7 @@ double turn(const SolidVertex &a, const SolidVertex &b, const SolidVertex &c)
 // off. The cost is the vertices times those turning the other way, which for
 // these curves are few; false when that would be too much, or when no ear is left
 // (flat stretches), and nothing is added then.
-bool earCaps(Mesh *m, const Ring &r, double h)
+bool earCaps(Mesh *m, const Ring &r, double h, bool flat = false)
 {
     size_t n = r.size();
     std::vector<size_t> prev(n), next(n), reflex;
@@ -99,7 +100,8 @@ bool earCaps(Mesh *m, const Ring &r, double h)
     };
     auto ear = [&](size_t i) {
         size_t a = prev[i], c = next[i];
-        if (turn(r[a], r[i], r[c]) <= 0)
+        double t = turn(r[a], r[i], r[c]);
+        if (t < 0 || (t == 0 && !flat))
             return false;
         for (size_t j : reflex)
             if (alive[j] && j != a && j != i && j != c && inside(a, i, c, j))
@@ -120,7 +122,7 @@ bool earCaps(Mesh *m, const Ring &r, double h)
         next[prev[i]] = next[i], prev[next[i]] = prev[i];
         i = prev[i];
     }
-    if (turn(r[prev[i]], r[i], r[next[i]]) <= 0)
+    if (turn(r[prev[i]], r[i], r[next[i]]) < 0 || (!flat && turn(r[prev[i]], r[i], r[next[i]]) == 0))
         return false;
     capTriangle(&cut, r[prev[i]], r[i], r[next[i]], h);
     m->body += cut.body;
@@ -164,8 +166,9 @@ bool meshedCaps(Mesh *m, const Ring &r, double h)
         xy[i] = {p.X(), p.Y()};
         onRing += at.count(xy[i]);
     }
-    // A vertex the mesher dropped would leave a gap beside its wall.
-    if (onRing != r.size())
+    // A vertex the mesher dropped, or one it added on an edge, would leave a gap
+    // beside its wall.
+    if (onRing != r.size() || (size_t)t->NbNodes() != r.size())
         return false;
     for (int i = 1; i <= t->NbTriangles(); i++) {
         int a, b, c;
@@ -222,6 +225,28 @@ std::vector<Ring> floatRings(const Ring &exact)
     return rings.empty() ? done : std::vector<Ring>{};
 }
 
+
+// Whether the part's triangles (from the byte `from` of the body on) close up:
+// every edge once each way round, so that each edge is in exactly two triangles.
+bool closed(const Mesh &m, size_t from)
+{
+    using V = std::array<float, 3>;
+    std::map<std::pair<V, V>, int> edges;
+    for (size_t at = from; at + 50 <= m.body.size(); at += 50) {
+        float f[9];
+        std::memcpy(f, m.body.data() + at + 12, sizeof f);
+        V v[3] = {{f[0], f[1], f[2]}, {f[3], f[4], f[5]}, {f[6], f[7], f[8]}};
+        for (int k = 0; k < 3; k++)
+            edges[{v[k], v[(k + 1) % 3]}]++;
+    }
+    for (const auto &[e, n] : edges) {
+        auto back = edges.find({e.second, e.first});
+        if (n != 1 || back == edges.end() || back->second != 1)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool stlBytes(const std::vector<std::vector<Ring>> &regions, double h, std::string *out)
@@ -230,14 +255,18 @@ bool stlBytes(const std::vector<std::vector<Ring>> &regions, double h, std::stri
     h = (double)(float)h;
     for (const std::vector<Ring> &rings : regions)
         for (const Ring &exact : rings) {
+            size_t from = m.body.size();
             std::vector<Ring> fs = floatRings(exact);
             if (fs.empty())
                 return false;
             for (const Ring &r : fs) {
-                if (r.size() < 3 || (!earCaps(&m, r, h) && !meshedCaps(&m, r, h)))
+                // Flat stretches (a straight run of vertices) last: their ears have no area.
+                if (r.size() < 3 || (!earCaps(&m, r, h) && !meshedCaps(&m, r, h) && !earCaps(&m, r, h, true)))
                     return false;
                 walls(&m, r, h);
             }
+            if (!closed(m, from))
+                return false;
         }
     std::string head = "binary STL written by zirkora-solid";
     head.resize(80, ' ');

@@ -293,10 +293,10 @@ static double fileTolerance(const Options &o)
 
 // The envelopes' tips are every n4-th vertex of the traces; offset curves and
 // chains of arcs carry their corners in their own shape.
-static int solids(const Options &o)
+static int solids(const Options &o, double tol)
 {
     return solidFile(fig, offsets(o) || o.arcs ? 0 : cs.n4, o.format == FormatStep ? "step" : "stl",
-                     {o.thick, fileTolerance(o), o.inches}, &solid);
+                     {o.thick, tol, o.inches}, &solid);
 }
 
 static int polylineFigure(Options *o)
@@ -321,12 +321,14 @@ static int prepare(Options *o)
         return rc;
     if (o->info)
         return 0; // --info measures every part and lists those of the file
+    // Measured on the whole figure: the traces are matched with its curves in turn.
+    double tol = solidFormat(o->format) ? fileTolerance(*o) : 0;
     if (o->only) {
         keepParts(&fig, o->only);
         if (fig.curves.empty() && fig.circles.empty())
             return bad("--only", "leaves nothing to write: these values give no envelope");
     }
-    return solidFormat(o->format) ? solids(*o) : 0;
+    return solidFormat(o->format) ? solids(*o, tol) : 0;
 }
 
 // What the values quietly change: a z with a fraction, and no envelope at all.

@@ -87,9 +87,9 @@ static int regions(const std::vector<SolidCurve> &curves, bool step, double tol,
         out->push_back(regionOf(flat));
         std::vector<Ring> &rs = out->back();
         size_t all = rs.size();
-        rs.erase(std::remove_if(rs.begin(), rs.end(), [tol](const Ring &r) { return thinnerThan(r, tol); }), rs.end());
+        rs.erase(std::remove_if(rs.begin(), rs.end(), [tol](const Ring &r) { return thinnerThan(r, tol / 4); }), rs.end());
         if (rs.empty() && all > 0)
-            return say(2, "part " + c.name + " is thinner than the tolerance (a strip T wide along it): it leaves no "
+            return say(2, "part " + c.name + " is thinner than the tolerance (a strip T/4 wide along it): it leaves no "
                                              "region to make a solid of");
         if (rs.empty())
             return say(2, "part " + c.name + " leaves no region to make a solid of");
@@ -98,6 +98,20 @@ static int regions(const std::vector<SolidCurve> &curves, bool step, double tol,
                                              "(without --arcs the solid is the region inside its outline)");
     }
     return 0;
+}
+
+// Near a cusp the curve turns in steps far below the tolerance, where no smooth
+// wall fits: the rings with the vertices within w of each other merged, which
+// keeps them within w of the curve.
+static std::vector<Ring> merged(const std::vector<Ring> &rs, double w)
+{
+    std::vector<Ring> out;
+    for (const Ring &r : rs) {
+        Ring m = mergedWithin(r, w);
+        if (m.size() >= 3)
+            out.push_back(std::move(m));
+    }
+    return out;
 }
 
 static int stepFile(const std::vector<SolidCurve> &curves, const std::vector<std::vector<Ring>> &rs, double h,
@@ -109,6 +123,12 @@ static int stepFile(const std::vector<SolidCurve> &curves, const std::vector<std
     std::vector<NamedShape> parts;
     for (size_t i = 0; i < curves.size(); i++) {
         TopoDS_Shape s = curves[i].bulge.empty() ? smoothSolid(rs[i], h, tol / 4) : arcSolid(curves[i], h);
+        if (s.IsNull() && curves[i].bulge.empty())
+            s = smoothSolid(merged(rs[i], tol / 8), h, tol / 4);
+        if (s.IsNull() && !curves[i].bulge.empty())
+            return say(2, "part " + curves[i].name + ": its arcs bound no valid solid (near a cusp the curve comes "
+                                                     "within the tolerance of itself); without --arcs the solid is "
+                                                     "made of the curve through its points");
         if (s.IsNull())
             return say(1, "cannot make a valid solid of part " + curves[i].name);
         parts.push_back({curves[i].name, s});
@@ -153,7 +173,8 @@ static int run(bool step, double h, double tol, bool inches, int out)
     } else {
         warnMeeting(curves, rs);
         if (!stlBytes(rs, h, &file))
-            return say(1, "the mesh of the solids failed");
+            return say(2, "no closed mesh can be made of the parts: a part comes within the floats' step of "
+                          "itself (near a cusp); a larger tolerance or a STEP file may do");
     }
     if (!writeAll(out, file) || close(out) != 0)
         return say(1, std::string("cannot hand the file over: ") + std::strerror(errno));

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <random>
@@ -235,5 +236,80 @@ TEST(SolidSoundness, StepHeaderNamesZirkoraAndTakesTheGivenTime)
     else
         unsetenv("SOURCE_DATE_EPOCH");
 }
+
+// One valid figure of the sweep, drawn from the seeded generator: any mode, z of
+// either sign, now and then at or near a cusp, R = e with |z| = 1, an offset,
+// arcs, inches; a STEP file of all its parts or an STL file of one.
+std::vector<std::string> sweepFigure(std::mt19937 &g, bool *step)
+{
+    auto uniform = [&g](double a, double b) { return std::uniform_real_distribution<double>(a, b)(g); };
+    auto pick = [&g](int n) { return (int)(g() % (unsigned)n); };
+    auto text = [](double v) {
+        char t[32];
+        std::snprintf(t, sizeof t, "%.9g", v);
+        return std::string(t);
+    };
+    int z = (1 + pick(8)) * (pick(2) ? 1 : -1);
+    double e = uniform(1, 60), R = std::abs(z) * e * uniform(1, 2.5);
+    int kind = pick(8);
+    if (kind == 0)
+        R = std::abs(z) * e; // at the cusp
+    else if (kind == 1)
+        R = std::abs(z) * e * (1 + uniform(-1e-7, 1e-7)); // near it
+    else if (kind == 2)
+        z = pick(2) ? 1 : -1, R = e; // the rotor is a point
+    const char *modes[] = {"in", "out", "all"};
+    std::string mode = modes[pick(3)];
+    double T = R * uniform(2e-4, 1e-3);
+    std::vector<std::string> args = {"--R", text(R), "--e", text(e), "--z", std::to_string(z), "--mode", mode,
+                                     "--t0", std::to_string(pick(360) - 180), "--tolerance", text(T),
+                                     "--thickness", text(uniform(0.5, 30))};
+    if (pick(3) == 0)
+        args.insert(args.end(), {"--clearance", text(uniform(0, 0.02) * e)});
+    if (pick(5) == 0)
+        args.insert(args.end(), {"--base-offset", text(uniform(-0.05, 0.1) * e)});
+    if (pick(3) == 0)
+        args.push_back("--arcs");
+    if (pick(3) == 0)
+        args.insert(args.end(), {"--units", "in"});
+    *step = pick(2);
+    if (!*step) {
+        const char *parts[] = {"base", mode == "out" ? "outer" : "inner", mode == "all" ? "outer" : "base"};
+        args.insert(args.end(), {"--only", parts[pick(3)]});
+    }
+    return args;
+}
+
+// A shard of the sweep: every figure ends refused (status 2, with a reason) or
+// with a sound file, never with a failure.
+void sweep(unsigned shard)
+{
+    std::mt19937 g(20261220 + shard);
+    int made = 0, figures = 50;
+    for (int i = 0; i < figures; i++) {
+        bool step = false;
+        std::vector<std::string> args = sweepFigure(g, &step);
+        std::string out = tmp(step ? "sweep.step" : "sweep.stl");
+        SCOPED_TRACE(argsText(args));
+        Result r = runExport(with(args, {"-o", out}), 0, nullptr, 1L << 30);
+        EXPECT_TRUE(r.status == 0 || r.status == 2) << r.status << " " << r.err;
+        if (r.status == 2) {
+            EXPECT_FALSE(exists(out));
+            EXPECT_NE(r.err, "");
+        }
+        if (r.status == 0) {
+            made++;
+            expectSound(out, step, 1);
+        }
+        unlink(out.c_str());
+    }
+    EXPECT_GT(made, figures / 2); // most valid figures make their solids
+}
+
+TEST(SolidSoundness, SweepOne) { sweep(1); }
+TEST(SolidSoundness, SweepTwo) { sweep(2); }
+TEST(SolidSoundness, SweepThree) { sweep(3); }
+TEST(SolidSoundness, SweepFour) { sweep(4); }
+TEST(SolidSoundness, SweepFive) { sweep(5); }
 
 } // namespace
