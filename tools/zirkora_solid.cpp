@@ -87,7 +87,8 @@ static int regions(const std::vector<SolidCurve> &curves, bool step, double tol,
         out->push_back(regionOf(flat));
         std::vector<Ring> &rs = out->back();
         size_t all = rs.size();
-        rs.erase(std::remove_if(rs.begin(), rs.end(), [tol](const Ring &r) { return thinnerThan(r, tol / 4); }), rs.end());
+        auto thin = [tol](const Ring &r) { return thinnerThan(r, tol / 4); };
+        rs.erase(std::remove_if(rs.begin(), rs.end(), thin), rs.end());
         if (rs.empty() && all > 0)
             return say(2, "part " + c.name + " is thinner than the tolerance (a strip T/4 wide along it): it leaves no "
                                              "region to make a solid of");

@@ -169,9 +169,6 @@ TEST(SolidSoundness, OnceFaultyFiguresEndWithTheirOutcome)
          "x.step", 0, nullptr},
         {{"--thickness", "1e-300"}, "y.step", 2, "--thickness"},
         {{"--thickness", "1e-300"}, "y.stl", 2, "--thickness"},
-        // A STEP file in inches with arcs.
-        {{"--R", "45.454", "--e", "1.033", "--z", "-44", "--mode", "all", "--t0", "142", "--arcs", "--units", "in",
-          "--thickness", "1"}, "d6.step", 0, nullptr},
     };
     for (const auto &c : cases) {
         std::string out = tmp(c.file);
@@ -191,6 +188,21 @@ TEST(SolidSoundness, OnceFaultyFiguresEndWithTheirOutcome)
         }
         unlink(out.c_str());
     }
+}
+
+// A STEP file in inches with arcs whose last solid once read back inside out (a
+// large file: a test of its own, beside the others).
+TEST(SolidSoundness, StepInInchesWithArcsHasPositiveVolumes)
+{
+    std::string out = tmp("d6.step");
+    Result r = runExport({"--R", "45.454", "--e", "1.033", "--z", "-44", "--mode", "all", "--t0", "142", "--arcs",
+                          "--units", "in", "--thickness", "1", "--only", "inner,base", "-o", out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    StepRead s = readStepFile(out);
+    EXPECT_TRUE(s.read && s.valid);
+    EXPECT_EQ(s.solids, 2);
+    EXPECT_GT(s.leastVolume, 0);
+    unlink(out.c_str());
 }
 
 // With SOURCE_DATE_EPOCH the STEP file is the same byte for byte and its header
@@ -285,7 +297,7 @@ std::vector<std::string> sweepFigure(std::mt19937 &g, bool *step)
 void sweep(unsigned shard)
 {
     std::mt19937 g(20261220 + shard);
-    int made = 0, figures = 50;
+    int made = 0, figures = 25;
     for (int i = 0; i < figures; i++) {
         bool step = false;
         std::vector<std::string> args = sweepFigure(g, &step);
@@ -311,5 +323,10 @@ TEST(SolidSoundness, SweepTwo) { sweep(2); }
 TEST(SolidSoundness, SweepThree) { sweep(3); }
 TEST(SolidSoundness, SweepFour) { sweep(4); }
 TEST(SolidSoundness, SweepFive) { sweep(5); }
+TEST(SolidSoundness, SweepSix) { sweep(6); }
+TEST(SolidSoundness, SweepSeven) { sweep(7); }
+TEST(SolidSoundness, SweepEight) { sweep(8); }
+TEST(SolidSoundness, SweepNine) { sweep(9); }
+TEST(SolidSoundness, SweepTen) { sweep(10); }
 
 } // namespace
