@@ -226,7 +226,7 @@ std::vector<Ring> floatRings(const Ring &exact)
 }
 
 
-// Whether the part's triangles (from the byte `from` of the body on) close up:
+// Whether a part's triangles (from the byte `from` of the body on) close up:
 // every edge once each way round, so that each edge is in exactly two triangles.
 bool closed(const Mesh &m, size_t from)
 {
@@ -253,9 +253,9 @@ bool stlBytes(const std::vector<std::vector<Ring>> &regions, double h, std::stri
 {
     Mesh m;
     h = (double)(float)h;
-    for (const std::vector<Ring> &rings : regions)
+    for (const std::vector<Ring> &rings : regions) {
+        size_t from = m.body.size(); // the part's triangles
         for (const Ring &exact : rings) {
-            size_t from = m.body.size();
             std::vector<Ring> fs = floatRings(exact);
             if (fs.empty())
                 return false;
@@ -265,9 +265,10 @@ bool stlBytes(const std::vector<std::vector<Ring>> &regions, double h, std::stri
                     return false;
                 walls(&m, r, h);
             }
-            if (!closed(m, from))
-                return false;
         }
+        if (!closed(m, from))
+            return false;
+    }
     std::string head = "binary STL written by zirkora-solid";
     head.resize(80, ' ');
     *out = head;
