@@ -26,6 +26,15 @@
 
 namespace {
 
+// A gigabyte of address space for each run: a figure that ate memory without end
+// now ends refused within it. The address sanitizer needs more than that for
+// itself alone.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long memoryCap = 0;
+#else
+constexpr long memoryCap = 1L << 30;
+#endif
+
 // What a CAD program finds in a STEP file: its solids, each valid by the
 // modeller's check, and the least volume among them.
 struct StepRead {
@@ -122,7 +131,6 @@ void expectSound(const std::string &path, bool step, double H)
 // warning, where given, must be said on a file that is made.
 TEST(SolidSoundness, OnceFaultyFiguresEndWithTheirOutcome)
 {
-    const long memory = 1L << 30;
     const struct {
         std::vector<std::string> args;
         const char *file;
@@ -173,7 +181,7 @@ TEST(SolidSoundness, OnceFaultyFiguresEndWithTheirOutcome)
     for (const auto &c : cases) {
         std::string out = tmp(c.file);
         SCOPED_TRACE(argsText(c.args) + " -o " + c.file);
-        Result r = runExport(with(c.args, {"-o", out}), 0, nullptr, memory);
+        Result r = runExport(with(c.args, {"-o", out}), 0, nullptr, memoryCap);
         EXPECT_EQ(r.status, c.status) << r.err;
         if (c.says) {
             EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
@@ -303,7 +311,7 @@ void sweep(unsigned shard)
         std::vector<std::string> args = sweepFigure(g, &step);
         std::string out = tmp(step ? "sweep.step" : "sweep.stl");
         SCOPED_TRACE(argsText(args));
-        Result r = runExport(with(args, {"-o", out}), 0, nullptr, 1L << 30);
+        Result r = runExport(with(args, {"-o", out}), 0, nullptr, memoryCap);
         EXPECT_TRUE(r.status == 0 || r.status == 2) << r.status << " " << r.err;
         if (r.status == 2) {
             EXPECT_FALSE(exists(out));
