@@ -64,7 +64,7 @@ static Sample sample(Trace &tr, double t, int inwards)
     // The halving below ends where the samples settle; the bound holds where
     // rounding keeps them from settling.
     if (++tr.samples > offsetMaxSamples)
-        throw std::length_error("the tolerance asks for more than 10 million samples of a curve");
+        throw std::length_error("the tolerance asks for more than 20 million samples of a curve");
     Sample s{t, {}, {}};
     Pt d;
     evalCurve(*tr.x, *tr.pc, t, &s.p, &d);

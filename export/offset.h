@@ -19,5 +19,5 @@ constexpr double offsetMinTolerance = 1e-5;
 // a single point (rotorIsPoint) has a circle about it for a parallel outwards and
 // none inwards. Throws std::length_error when a curve would take more than
 // offsetMaxSamples samples: the tolerance is too fine for it.
-constexpr long long offsetMaxSamples = 10000000;
+constexpr long long offsetMaxSamples = 20000000;
 bool offsetFigure(Figure *f, double baseOffset, double clearance, double tol);
