@@ -6,11 +6,11 @@
 
 #include "bench/largest.h"
 #include "engine/curve_state.h"
-#include "export/arcs.h"
+#include "geometry/arcs.h"
 #include "export/dxf.h"
-#include "export/figure.h"
+#include "geometry/figure.h"
 #include "export/outfile.h"
-#include "export/resolution.h"
+#include "geometry/resolution.h"
 #include "platform/files.h"
 
 namespace {

@@ -7,13 +7,13 @@
 
 #include "bench/largest.h"
 #include "engine/curve_state.h"
-#include "export/offset.h"
-#include "export/csv.h"
+#include "geometry/offset.h"
+#include "writers/csv.h"
 #include "export/dxf.h"
-#include "export/figure.h"
+#include "geometry/figure.h"
 #include "export/outfile.h"
-#include "export/resolution.h"
-#include "export/svg.h"
+#include "geometry/resolution.h"
+#include "writers/svg.h"
 #include "platform/files.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <cmath>
 
 #include "engine/curve_state.h"
-#include "export/figure.h"
-#include "export/offset.h"
-#include "export/resolution.h"
+#include "geometry/figure.h"
+#include "geometry/offset.h"
+#include "geometry/resolution.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/tracing.h"
 #include "export/outbuf.h"
 #include "export/outfile.h"
-#include "export/parts.h"
+#include "geometry/parts.h"
 
 static const char colourGroup[] = " 62\n  4\n";
 

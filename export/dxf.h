@@ -2,7 +2,7 @@
 // The pieces are assembled in memory and reach the file in large blocks.
 #pragma once
 #include "engine/tracing.h"
-#include "export/figure.h"
+#include "geometry/figure.h"
 
 // Writes the whole file: the header, the entities of traceFigure, the end. Sets
 // x01 = y01 = 0 and r0, e to the user's values and leaves them so (the caller rescales). Returns 0 when every byte reached hFile,
@@ -10,7 +10,7 @@
 int writef();
 // The same file with the entities of a kept figure (the exporter's, after a
 // clearance or with some parts left out); sets x01 = y01 = 0. With layers each part
-// is on a layer of its name (export/parts.h), declared in the LAYER table with a
+// is on a layer of its name (geometry/parts.h), declared in the LAYER table with a
 // colour of its own; the base curve keeps colour 4 on its entities as well.
 int writeDxf(const Figure &f, bool layers = false);
 void wtext0();                               // header

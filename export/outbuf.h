@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "export/numfmt.h"
+#include "base/numfmt.h"
 
 constexpr size_t outCap = 64 * 1024;
 extern char outBuf[outCap];

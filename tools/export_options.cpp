@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "export/info.h"
-#include "export/parts.h"
-#include "export/save.h"
+#include "writers/info.h"
+#include "geometry/parts.h"
+#include "save/save.h"
 #include "ui/field_rules.h"
 
 // A range lo < v <= hi (open) or lo <= v <= hi, written once: the help, the check

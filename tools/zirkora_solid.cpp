@@ -1,6 +1,6 @@
 // zirkora-solid: the parts of a figure as solids, for CAD programs and 3-D
 // printers. Reads the closed curves that zirkora-export hands it on standard input
-// (solid/curves_text.h), extrudes the region of each part from z = 0 to z = H and
+// (pipe/curve_list.h), extrudes the region of each part from z = 0 to z = H and
 // writes a STEP or a binary STL file to standard output; zirkora-export puts the
 // bytes in place. A part that is a chain of arcs has a wall for each of its pieces
 // in a STEP file, exactly the arc or the line; its STL takes the arcs' chords. A program of its own so that the solid modeller is loaded only

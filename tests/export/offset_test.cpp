@@ -13,9 +13,9 @@
 #include <string>
 
 #include "engine/curve_state.h"
-#include "export/figure.h"
-#include "export/numfmt.h"
-#include "export/offset.h"
+#include "geometry/figure.h"
+#include "base/numfmt.h"
+#include "geometry/offset.h"
 #include "support/true_curves.h"
 
 namespace {
