@@ -10,10 +10,12 @@
 
 namespace {
 
+namespace {
 struct Field {
     int offset, size;
     uint32_t value;
 };
+} // namespace
 
 void put(unsigned char *p, const Field &f)
 {

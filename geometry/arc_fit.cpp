@@ -9,6 +9,7 @@
 #include "engine/tracing.h"
 #include "geometry/arcgeom.h"
 
+namespace {
 // One smooth piece of an exact curve between two corners: the arm angle of the base
 // curve, or the parameter p of an envelope segment on side s, from a0 to a1 as t
 // goes from 0 to 1. The true curves are closed with the full 2 pi: the tracers'
@@ -25,6 +26,7 @@ struct End {
     double t;
     Pt p, dir;
 };
+} // namespace
 
 static constexpr double twoPi = 2 * M_PI;
 static constexpr int samples = 16;       // points of the exact curve each biarc is checked at

@@ -10,6 +10,7 @@
 
 namespace {
 
+namespace {
 // One piece of the parallel: its ends, bulge, and for an arc its centre.
 struct Part {
     Pt a, b;
@@ -17,6 +18,7 @@ struct Part {
     Pt o;
     double sweep; // of the arc before any trimming
 };
+} // namespace
 
 // Below this bulge a piece meets its neighbours as a line: its sagitta is at most
 // 5e-10 of its chord.

@@ -34,6 +34,7 @@ static double toSegment2(Pt p, Pt a, Pt b)
 
 static double length(Pt v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
+namespace {
 struct Sample {
     double t;
     Pt p, n; // point before the motion, unit normal outwards
@@ -51,6 +52,7 @@ struct Trace {
     std::vector<Pt> raw;    // the parallel curve before the union
     std::vector<Pt> line;   // the curve itself as sampled, moved
 };
+} // namespace
 
 // Neighbouring samples keep their normals within this angle, so that the chord error
 // measured at the middle is the largest.

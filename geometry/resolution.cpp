@@ -7,6 +7,7 @@
 #include "engine/tracing.h"
 #include "base/progress.h"
 
+namespace {
 // The fine trace against the coarse figure, as it goes.
 struct Measure {
     const Figure *coarse;
@@ -16,6 +17,7 @@ struct Measure {
     int fine;       // fine steps to a chord
     long long seen, total; // fine steps so far and in all, for the progress report
 };
+} // namespace
 
 static const char *doing = "measuring the curves";
 

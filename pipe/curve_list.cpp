@@ -39,6 +39,7 @@ std::string curvesText(const std::vector<SolidCurve> &curves)
 
 namespace {
 
+namespace {
 // A cursor over the text, one word at a time; words are separated by single
 // spaces and lines end in a newline.
 struct Reader {
@@ -74,6 +75,7 @@ struct Reader {
         return true;
     }
 };
+} // namespace
 
 bool curve(Reader *r, SolidCurve *c, bool bulges)
 {

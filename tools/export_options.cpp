@@ -14,6 +14,7 @@
 #include "save/save.h"
 #include "ui/field_rules.h"
 
+namespace {
 // A range lo < v <= hi (open) or lo <= v <= hi, written once: the help, the check
 // and the answer to a bad value all come from it. sym names the value in the text;
 // without it the value is a whole number "from lo to hi". For an option with a
@@ -45,6 +46,7 @@ struct OptionRow {
     Take take;
     Show show;
 };
+} // namespace
 
 static std::string number(double v)
 {
@@ -286,6 +288,7 @@ static const char examples[] = "examples:\n"
                                "  zirkora-export --design rotor.json -o rotor.dxf\n"
                                "  zirkora-export --only inner --clearance 0.1 --thickness 20 -o rotor.step\n";
 
+namespace {
 // The usage lines above the options, "options:" as their heading.
 class Help : public CLI::Formatter {
 public:
@@ -295,6 +298,7 @@ public:
     }
     std::string make_description(const CLI::App *) const override { return ""; }
 };
+} // namespace
 
 static std::string helpText(const OptionRow &s)
 {
@@ -313,6 +317,7 @@ static const OptionRow *specOf(const std::string &name)
     return nullptr;
 }
 
+namespace {
 struct Parser {
     CLI::App app{"", "zirkora-export"};
     Options *o;
@@ -362,6 +367,7 @@ struct Parser {
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     }
 };
+} // namespace
 
 static int bad(const std::string &what, const std::string &why)
 {

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <vector>
 
+namespace {
 struct V3 {
     double x, y, z;
 };
@@ -25,6 +26,7 @@ struct Tri {
     V3 v[3];
     int part;
 };
+} // namespace
 
 static V3 sub(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 static V3 cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }

@@ -12,9 +12,11 @@
 // edge of the picture.
 static double stroke;
 
+namespace {
 struct Box {
     double x0, y0, x1, y1;
 };
+} // namespace
 
 // A figure has a curve or a circle (the guide circles alone, with some parts left
 // out).

@@ -274,6 +274,7 @@ static bool pressInactive(QWidget *wd)
     return !wndOf(h);
 }
 
+namespace {
 class LayerFilter : public QObject {
 public:
     bool eventFilter(QObject *o, QEvent *e) override
@@ -327,6 +328,7 @@ public:
         }
     }
 };
+} // namespace
 
 void menuBarKeyboard(Wnd *top)
 {

@@ -30,6 +30,7 @@ LRESULT SendMessageA(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     return sendTo(wndOf(h), msg, wp, lp);
 }
 
+namespace {
 // Delivers what was posted while a nested loop (a dialog) runs instead of GetMessageA.
 class PostedPump : public QObject {
 public:
@@ -46,6 +47,7 @@ public:
         return true;
     }
 };
+} // namespace
 
 static PostedPump *pump()
 {

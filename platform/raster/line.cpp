@@ -25,6 +25,7 @@ int64_t ceilDiv(__int128 num, __int128 den)
     return (int64_t)q;
 }
 
+namespace {
 struct Line {
     int64_t M0, m0; // start on the major and the minor axis
     int64_t sM;     // step on the major axis: +1 or -1
@@ -33,6 +34,7 @@ struct Line {
     // Minor offset of the k-th pixel: round(k * dm / adM), ties down.
     int64_t q(int64_t k) const { return ceilDiv((__int128)2 * k * dm - adM, (__int128)2 * adM); }
 };
+} // namespace
 
 // First k in [lo, hi] with pred(k) true, for a pred that is false then true; hi + 1 if none.
 template <class P> int64_t firstTrue(int64_t lo, int64_t hi, P pred)

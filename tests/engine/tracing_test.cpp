@@ -27,10 +27,12 @@ void defaults(double z = 3, Mode m = modeIn, int t0 = 0)
     cs.e = 20;
 }
 
+namespace {
 struct Vertex {
     std::string xs, ys;
     double x, y;
 };
+} // namespace
 
 // The polylines of a stretch of file, each as its list of vertices.
 std::vector<std::vector<Vertex>> polylines(const std::string &text)
@@ -108,11 +110,13 @@ TEST(TraceToFile, NegativeZGivesTheSameCounts)
     }
 }
 
+namespace {
 struct PassCase {
     Mode mode;
     int ck1, n0;
     size_t polylines;
 };
+} // namespace
 
 TEST(TraceToFile, EnvelopePassesPerModeRestoreTheSide)
 {
@@ -148,6 +152,7 @@ TEST(TraceToFile, AllDrawsTheOuterEnvelopeFirst)
         EXPECT_EQ(p[0][i].xs + p[0][i].ys, out[i].xs + out[i].ys) << i;
 }
 
+namespace {
 // The calls a whole-figure trace makes, written down in the sink's own context as
 // they come: "c" a circle, "o" an envelope polyline and "b" the base curve with
 // their vertex counts; "?" a vertex of the wrong colour.
@@ -156,6 +161,7 @@ struct Record {
     int vertices = 0;
     bool colour = false;
 };
+} // namespace
 
 void recOpen(void *ctx, bool colour)
 {
@@ -278,6 +284,7 @@ TEST(TraceToFile, ModeOutWithZOneOnlyShiftsTheBaseCurve)
     }
 }
 
+namespace {
 // A black 400 x 300 raster with a white pen, and what a trace drew on it.
 struct Raster {
     HDC dc = CreateCompatibleDC(0);
@@ -310,6 +317,7 @@ struct ScreenCase {
     bool base;
     int pts[3][2];
 };
+} // namespace
 
 TEST(TraceToScreen, FirstPointsLandOnTheTruncatedPixels)
 {

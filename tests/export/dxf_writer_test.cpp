@@ -56,10 +56,12 @@ std::string file()
     return captured([] { lastRc = writef(); });
 }
 
+namespace {
 struct Entity {
     std::string kind;
     std::vector<std::pair<std::string, std::string>> groups; // code, value after the kind
 };
+} // namespace
 
 // The file as its entities, in order (the header's groups are skipped).
 std::vector<Entity> entities(const std::string &text)
@@ -267,6 +269,7 @@ TEST(DxfFile, DefaultsMatchTheKeptCopy)
     EXPECT_TRUE(f == want) << "the default drawing differs from " << kept;
 }
 
+namespace {
 struct ShapeCase {
     const char *what;
     double r, e, z;
@@ -275,6 +278,7 @@ struct ShapeCase {
     const char *outline;
     const char *r1, *r2; // circle radii
 };
+} // namespace
 
 TEST(DxfFile, EntitiesPerModeAndLimit)
 {

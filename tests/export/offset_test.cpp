@@ -20,6 +20,7 @@
 
 namespace {
 
+namespace {
 struct Case {
     const char *what;
     double R, e, z;
@@ -27,6 +28,7 @@ struct Case {
     double A, D, T;
     bool flat = false; // the inner envelope is a line traced there and back: no inside
 };
+} // namespace
 
 const Case cases[] = {
     {"rotor", 120, 20, 3, 0, 0, 0, 0.2, 1e-3},
@@ -82,10 +84,12 @@ int repeated(const std::vector<Pt> &c)
     return n;
 }
 
+namespace {
 struct Truth {
     TrueFigure f;
     std::vector<TrueCurve> curves; // base, inner, outer
 };
+} // namespace
 
 // Traced finely enough that the chords stray a small part of the tolerance.
 Truth truth(const Case &c)
@@ -99,7 +103,9 @@ Truth truth(const Case &c)
                 TrueCurve(trueEnvelope(f, 1, m), cell)}};
 }
 
+namespace {
 class Offset : public testing::TestWithParam<Case> {};
+} // namespace
 
 TEST_P(Offset, TrueToTheCurvesBothWays)
 {

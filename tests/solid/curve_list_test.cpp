@@ -22,10 +22,12 @@
 
 namespace {
 
+namespace {
 struct Outcome {
     int status;
     std::string out, err;
 };
+} // namespace
 
 Outcome solid(const std::string &list, const char *kind = "stl", const char *h = "5")
 {

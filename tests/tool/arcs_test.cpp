@@ -26,9 +26,11 @@ namespace {
 
 using C = std::complex<double>;
 
+namespace {
 struct V {
     double x, y, b;
 };
+} // namespace
 using Chain = std::vector<V>;
 
 double real(const std::string &s)
@@ -75,6 +77,7 @@ std::vector<Chain> readChains(const std::string &dxf, std::vector<bool> *closed)
 // the pivot by t0 z / (z - 1) after shifting it by e, and the rotor of mode "in"
 // by t0 (z - 1) / z after shifting it by -e.
 
+namespace {
 struct Figure {
     double R, e;
     int z;
@@ -89,6 +92,7 @@ struct Figure {
                 "--t0", std::to_string(t0), "--arcs", "--tolerance", t};
     }
 };
+} // namespace
 
 // The case's name in the test's own: z3_in_R120_e20_t0_30, zm7 for z = -7.
 std::string caseName(const Figure &f)
@@ -104,6 +108,7 @@ void PrintTo(const Figure &f, std::ostream *os) { *os << caseName(f) << " T " <<
 
 constexpr double progPi = 3.14159265;
 
+namespace {
 struct Truth {
     std::vector<C> pts;     // the fine trace, closed (the last joins the first)
     std::vector<C> corners; // where the curve has no tangent
@@ -117,6 +122,7 @@ struct Motion {
         return ((p + shift) * std::polar(1.0, -tau) - pivot) * std::polar(1.0, by) + pivot;
     }
 };
+} // namespace
 
 Truth baseCurve(const Figure &f, const Motion &m, bool outer, int steps)
 {
@@ -250,10 +256,12 @@ double nearestOf(size_t n, size_t *hint, size_t window, double limit, D dist)
     return best;
 }
 
+namespace {
 struct Report {
     double toArcs = 0, toCurve = 0, joint = 0; // largest distances, largest tangent jump
     size_t missingCorners = 0, repeats = 0;
 };
+} // namespace
 
 Report check(const Chain &ch, const Truth &t, double T, double scale)
 {
@@ -305,7 +313,9 @@ const Figure figures[] = {
     {10000, 100, 100, "all", 0, 0.001}, // the largest figure, cusps and K = z
 };
 
+namespace {
 class ExportArcsTable : public testing::TestWithParam<Figure> {};
+} // namespace
 
 TEST_P(ExportArcsTable, ChainsLieWithinTheToleranceOfTheTrueCurves)
 {
@@ -339,6 +349,7 @@ TEST_P(ExportArcsTable, ChainsLieWithinTheToleranceOfTheTrueCurves)
     }
 }
 
+namespace {
 // With --clearance D each envelope's arcs lie at D from its true curve within T,
 // on the side the clearance moves it (the rotor in, the housing out), and the true
 // parallel at D (the curve's points moved D along their normals, round about the
@@ -350,10 +361,13 @@ struct Clearance {
     double D;      // below 0: no --clearance
     double A = 0;  // 0: no --base-offset
 };
+} // namespace
 
 void PrintTo(const Clearance &c, std::ostream *os) { *os << caseName(c.f) << " D " << c.D << " A " << c.A; }
 
+namespace {
 class ExportArcsClearance : public testing::TestWithParam<Clearance> {};
+} // namespace
 
 TEST_P(ExportArcsClearance, GivesTheTrueParallels)
 {

@@ -35,6 +35,7 @@
 
 namespace {
 
+namespace {
 struct State {
     double R, e, z;
     int n;
@@ -42,6 +43,7 @@ struct State {
     int t0, W, H;
     bool fit;
 };
+} // namespace
 
 // What the writers produce in this process for the same state.
 std::string expected(const State &s, bool bmp)

@@ -18,11 +18,13 @@
 
 namespace {
 
+namespace {
 struct Numbers {
     std::vector<std::string> v; // circles (x, y, r), then vertices (x, y) in file order
     std::vector<size_t> sizes;  // vertices per closed curve
     int coloured = -1;          // which curve carries the base curve's colour
 };
+} // namespace
 
 Numbers fromDxf(const std::string &dxf)
 {
