@@ -6,17 +6,16 @@
 #include <vector>
 
 #include "engine/curve_state.h"
-#include "engine/tracing.h"
 #include "geometry/arcgeom.h"
+#include "geometry/exact.h"
 
 namespace {
-// One smooth piece of an exact curve between two corners: the arm angle of the base
-// curve, or the parameter p of an envelope segment on side s, from a0 to a1 as t
-// goes from 0 to 1. The true curves are closed with the full 2 pi: the tracers'
+// One smooth piece of an exact curve (geometry/exact.h) between two corners: the
+// base curve's angle a, or the parameter p of an envelope segment on side s, from
+// a0 to a1 as t goes from 0 to 1. The true curves are closed with the full 2 pi: the tracers'
 // 6.2831853 would leave the base curve open by 7e-9 R and the tips a hair apart.
-struct Piece {
-    bool base;
-    int s;
+struct Span {
+    Piece k;   // the exact curve's piece: its side s
     double a0, a1;
 };
 
@@ -28,7 +27,6 @@ struct End {
 };
 } // namespace
 
-static constexpr double twoPi = 2 * M_PI;
 static constexpr int samples = 16;       // points of the exact curve each biarc is checked at
 static constexpr double maxStep = 0.25;  // of a biarc's length between two of them
 static constexpr double minSpan = 1e-12; // of a piece: the smallest span split further
@@ -37,57 +35,32 @@ static constexpr double share = 0.85;    // of the tolerance the fit aims at: th
 
 static double fitTol, tolerance, worst;
 static Curve *chain;
+static ExactCurve curve; // the exact curve of the chain
 
-static Pt at(const Piece &k, double t)
+static double param(const Span &k, double t) { return t == 1 ? k.a1 : k.a0 + (k.a1 - k.a0) * t; }
+
+static Pt at(const Span &k, double t)
 {
-    double a = t == 1 ? k.a1 : k.a0 + (k.a1 - k.a0) * t;
-    if (k.base)
-        basePoint(a);
-    else
-        envelopePoint(a, k.s);
-    return {cs.x, cs.y};
+    Pt p, d;
+    evalCurve(curve, k.k, param(k, t), &p, &d);
+    return moved(curve, p);
 }
 
-// d/da of Rote1, turned as the base curve's motion turns it.
-static Pt baseSlope(double a)
+static Pt slope(const Span &k, double t)
 {
-    double w = cs.r0 / cs.z;
-    cs.x = -w * std::sin(a / cs.z) - cs.e * std::sin(a);
-    cs.y = w * std::cos(a / cs.z) + cs.e * std::cos(a);
-    baseTurn();
-    return {cs.x, cs.y};
-}
-
-// d/dp of Rote2, which is Rot(2p) (g + R, q): Rot(2p) ((g', q') + 2 (-q, g + R)).
-static Pt envelopeSlope(double p, int s)
-{
-    double z = cs.z, e = cs.e, R = cs.r0;
-    double w = (2 * s) * e, c = (z * e / R) * (z * e / R), k = z * e * e / R;
-    double sz = std::sin(z * p), cz = std::cos(z * p);
-    double f = std::sqrt((1 - c) + c * (cz * cz)); // 1 - c sin^2, without its cancellation at the tips
-    double g = cz * f * w, q = std::sin(2 * z * p) * k;
-    double df = -c * z * sz * cz / f;
-    double dg = w * (cz * df - z * sz * f), dq = 2 * z * k * std::cos(2 * z * p);
-    double vx = dg - 2 * q, vy = dq + 2 * (g + R);
-    double c2 = std::cos(2 * p), s2 = std::sin(2 * p);
-    cs.x = c2 * vx - s2 * vy;
-    cs.y = s2 * vx + c2 * vy;
-    envelopeTurn();
-    return {cs.x, cs.y};
-}
-
-static Pt slope(const Piece &k, double t)
-{
-    double a = t == 1 ? k.a1 : k.a0 + (k.a1 - k.a0) * t;
-    return (k.base ? baseSlope(a) : envelopeSlope(a, k.s)) * (k.a1 - k.a0);
+    Pt p, d;
+    evalCurve(curve, k.k, param(k, t), &p, &d);
+    return turned(curve, d) * (k.a1 - k.a0);
 }
 
 // Where the curve stops (a cusp) or the slope's formula gives 0 / 0 (a tip where
 // K = |z|), the direction is the slope's a millionth of the piece inside, which
 // points along the curve's limit direction to about that fraction of a radian.
-static End end(const Piece &k, double t, bool leaving)
+static End end(const Span &k, double t, bool leaving)
 {
-    double slowest = 1e-9 * (cs.r0 + cs.e) * std::fabs(k.a1 - k.a0);
+    // The base curve's arm angle turns |z| times as fast as its parameter.
+    double arm = curve.envelope ? 1 : std::fabs(curve.z);
+    double slowest = 1e-9 * (curve.R + curve.e) * std::fabs(k.a1 - k.a0) * arm;
     Pt d = slope(k, t);
     if (!(norm(d) > slowest))
         d = slope(k, leaving ? t + 1e-6 : t - 1e-6);
@@ -118,7 +91,7 @@ static bool biarc(const End &a, const End &b, Pt *m, double *b1, double *b2)
 // the piece's points at 16 parameters from it; infinite when those points do not
 // follow the biarc in order and closely spaced, for then the biarc takes a way of
 // its own between them. With ordered says whether they do.
-static double biarcError(const Piece &k, const End &a, const End &b, Pt m, double b1, double b2, bool *ordered)
+static double biarcError(const Span &k, const End &a, const End &b, Pt m, double b1, double b2, bool *ordered)
 {
     double l1 = arcLength(a.p, m, b1), l2 = arcLength(m, b.p, b2), L = l1 + l2;
     double far = 0, last = 0;
@@ -153,7 +126,7 @@ static void add(Pt p, double bulge)
 
 // The biarc from a to b (or, where none exists in the smallest span, the chord)
 // into the chain: its first point and the joint; b is the next span's start.
-static void emit(const Piece &k, const End &a, const End &b, bool made, Pt m, double b1, double b2, double err)
+static void emit(const Span &k, const End &a, const End &b, bool made, Pt m, double b1, double b2, double err)
 {
     if (!made) {
         add(a.p, 0);
@@ -172,7 +145,7 @@ static void emit(const Piece &k, const End &a, const End &b, bool made, Pt m, do
 // next one starts with the span the last one would have liked. The chain grows in
 // order and the memory stays that of the chain. first is the first span's guess, a
 // fraction of the piece.
-static void fitPiece(const Piece &k, End a, const End &b, double first)
+static void fitPiece(const Span &k, End a, const End &b, double first)
 {
     double h = first;
     while (a.t < 1) {
@@ -195,45 +168,26 @@ static void fitPiece(const Piece &k, End a, const End &b, double first)
     }
 }
 
-// The base curve's cusps, where its speed |R / z + e e^(i a (1 - 1 / z))| falls to 0:
-// when R = |z| e, at a (z - 1) / z = pi (2m + 1) for z > 0 and 2 pi m for z < 0. As
-// fractions of the whole curve, in order, from 0 on.
-static std::vector<double> cusps()
-{
-    std::vector<double> t;
-    double z = cs.z, A = cs.r0 / z;
-    if (z == 1 || std::fabs(std::fabs(A) - cs.e) > 1e-9 * (std::fabs(A) + cs.e))
-        return t;
-    double w = (z - 1) / z, U = twoPi * z;
-    int zi = (int)std::fabs(z);
-    for (int m = -zi - 2; m <= zi + 2; m++) {
-        double u = (z > 0 ? M_PI * (2 * m + 1) : twoPi * m) / w;
-        double f = u / U;
-        if (f > -1e-12 && f < 1 - 1e-12)
-            t.push_back(std::max(f, 0.0));
-    }
-    std::sort(t.begin(), t.end());
-    return t;
-}
-
-// The base curve from arm angle 0 round to 2 pi z, a vertex at every cusp.
+// The base curve from a = 0 round to a full turn, a vertex at every cusp: where
+// its speed falls to 0, the fit's own closeness to |z| e = R, |R / z| - e within 1e-9
+// of |R / z| + e, taken as the exact curves state it.
 static void fitBase()
 {
-    double U = twoPi * cs.z;
-    std::vector<double> cut = cusps();
+    double z = curve.z, R = curve.R, e = curve.e;
+    std::vector<double> cut = baseCusps(R, e, z, 1e-9 * (R + std::fabs(z) * e) / R);
     if (cut.empty() || cut[0] > 0)
         cut.insert(cut.begin(), 0.0);
-    cut.push_back(1.0);
+    cut.push_back(2 * truePi);
     Pt first = {0, 0};
-    double spans = 8 * (std::fabs(cs.z) + 1);
+    double spans = 8 * (std::fabs(z) + 1);
     for (size_t i = 0; i + 1 < cut.size(); i++) {
-        Piece k = {true, 0, U * cut[i], i + 2 == cut.size() ? U : U * cut[i + 1]};
+        Span k = {{0, 0, 0, 0}, cut[i], cut[i + 1]};
         End a = end(k, 0, true), b = end(k, 1, false);
         if (i == 0)
             first = a.p;
         if (i + 2 == cut.size())
             b.p = first; // the curve closes where it began
-        fitPiece(k, a, b, std::min(1.0, 1 / (spans * (cut[i + 1] - cut[i]))));
+        fitPiece(k, a, b, std::min(1.0, 1 / (spans * (cut[i + 1] - cut[i]) / (2 * truePi))));
     }
 }
 
@@ -242,19 +196,18 @@ static void fitBase()
 static void fitEnvelope()
 {
     int segs = (int)std::fabs(cs.z);
-    auto p = [](int i) { return (i / (cs.z + cs.z) + 1 / (cs.z * 4)) * twoPi; };
+    auto p = [](int i) { return (i / (cs.z + cs.z) + 1 / (cs.z * 4)) * (2 * truePi); };
+    auto side = [](int i) { return cs.ck1 == 0 ? 1 - 2 * (i % 2) : 2 * (i % 2) - 1; };
     Pt first = {0, 0};
     for (int i = 0; i < segs; i++) {
-        int s = cs.ck1 == 0 ? 1 - 2 * (i % 2) : 2 * (i % 2) - 1;
-        Piece k = {false, s, p(i), p(i + 1)};
+        Span k = {{0, 0, side(i), 0}, p(i), p(i + 1)};
         End a = end(k, 0, true), b = end(k, 1, false);
         if (i == 0)
             first = a.p;
         if (i + 1 == segs) {
             b.p = first;
         } else {
-            int s2 = cs.ck1 == 0 ? 1 - 2 * ((i + 1) % 2) : 2 * ((i + 1) % 2) - 1;
-            b.p = at({false, s2, p(i + 1), p(i + 2)}, 0);
+            b.p = at({{0, 0, side(i + 1), 0}, p(i + 1), p(i + 2)}, 0);
         }
         fitPiece(k, a, b, 0.25);
     }
@@ -294,6 +247,8 @@ double fitArcs(Figure *f, double tol)
         c.pts.clear();
         c.bulge.clear();
         chain = &c;
+        cs.ck1 = ck1;
+        curve = exactCurve(c);
         cs.ck1 = c.pass == 0 ? ck1 : c.side;
         if (c.pass == 0)
             fitBase();

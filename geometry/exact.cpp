@@ -6,8 +6,6 @@
 
 #include "engine/curve_state.h"
 
-static constexpr double truePi = 3.14159265358979323846;
-
 // The turns rotatez makes, as a matrix: x' = c x - s y, y' = s x + c y.
 static void rotation(double t, double r[4])
 {
@@ -51,12 +49,10 @@ static void motion(ExactCurve *x, double dx, bool turns, double turn)
     x->b[0] = t.x + pv.x, x->b[1] = t.y + pv.y;
 }
 
-// Where the base curve's speed vanishes (only when |z| e = R): for z > 0 where
-// za = a + pi, for z < 0 where za = a (modulo a turn).
-static std::vector<double> cusps(double R, double e, double z)
+std::vector<double> baseCusps(double R, double e, double z, double near)
 {
     std::vector<double> at;
-    if (z == 1 || std::fabs(std::fabs(z) * e - R) > 1e-12 * R)
+    if (z == 1 || std::fabs(std::fabs(z) * e - R) > near * R)
         return at;
     if (z > 0)
         for (int k = 0; k < (int)z - 1; k++)
@@ -74,7 +70,7 @@ int baseSteps(double z, double width)
 
 static void basePieces(ExactCurve *x)
 {
-    std::vector<double> at = cusps(x->R, x->e, x->z);
+    std::vector<double> at = baseCusps(x->R, x->e, x->z);
     if (at.empty()) {
         x->pieces.push_back({0, 2 * truePi, 0, baseSteps(x->z, 2 * truePi)});
         return;

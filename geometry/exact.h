@@ -8,6 +8,11 @@
 
 #include "geometry/figure.h"
 
+// The one value of pi for the true curves; the tracers keep the program's own
+// 3.14159265 (engine/curve_state.h), and so do the motions of t0 here, as the tracers
+// turn the figure by it.
+constexpr double truePi = 3.14159265358979323846;
+
 struct Piece {
     double t0, t1; // parameter range
     int s;         // an envelope segment's sign (Rote2's s); 0 on the base curve
@@ -24,6 +29,10 @@ struct ExactCurve {
 
 // The base curve of the current state crosses itself (|z| >= 2 and |z| e > R).
 bool baseLoops();
+// The arm angles in [0, 2 pi), rising, where the base curve's speed vanishes: only
+// where |z| e = R to within near R (for z > 0 where za = a + pi, for z < 0 where
+// za = a, modulo a turn). None when z = 1.
+std::vector<double> baseCusps(double R, double e, double z, double near = 1e-12);
 // Steps of an equal sampling that follows the base curve's shape over a width of
 // its parameter.
 int baseSteps(double z, double width);

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <unordered_map>
 
-static constexpr double truePi = 3.14159265358979323846;
-
 using namespace ClipperLib;
 
 // Where the chords a0 a1 and b0 b1 cross, as fractions along each.
