@@ -4,7 +4,7 @@
 
 #include "display/autoresize.h"
 #include "export/bmp.h"
-#include "export/dxf.h"
+#include "save/formats.h"
 #include "save/save.h"
 #include "platform/files.h"
 
@@ -37,8 +37,10 @@ int WriteMyFile(HWND hwnd, HBITMAP hBitmap, HDC hBuffer)
             MessageBoxA(nullptr, "ファイル名が長すぎます", nullptr, MB_OK);
         return -1;
     }
-    bool bmp = formatOfName(strFile, false) == FormatBmp;
-    SaveResult r = saveFile(strFile, [&] { return bmp ? saveBMP(hwnd, strFile, hBitmap, hBuffer) : writef(); });
+    WriteJob job;
+    job.picture = [&] { return saveBMP(hwnd, strFile, hBitmap, hBuffer); };
+    const FormatRow &format = formatRow(formatOfName(strFile, false));
+    SaveResult r = saveFile(strFile, [&] { return format.write(job); });
     if (r.end == NotCreated) {
         MessageBoxA(nullptr, "ファイルが開けません", nullptr, MB_OK);
         return -1;

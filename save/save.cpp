@@ -6,25 +6,6 @@
 #include "export/outfile.h"
 #include "platform/files.h"
 
-OutFormat formatOfName(const char *path, bool drawings)
-{
-    const char *name = std::strrchr(path, '/');
-    name = name ? name + 1 : path;
-    const char *dot = std::strrchr(name, '.');
-    const char *ext = dot ? dot + 1 : "";
-    if (lstrcmpA(ext, "bmp") == 0 || lstrcmpA(ext, "BMP") == 0)
-        return FormatBmp;
-    static const struct {
-        const char *ext;
-        OutFormat format;
-    } extras[] = {{"svg", FormatSvg}, {"csv", FormatCsv}, {"step", FormatStep}, {"stp", FormatStep}, {"stl", FormatStl}};
-    if (drawings)
-        for (const auto &x : extras)
-            if (!std::strcmp(ext, x.ext))
-                return x.format;
-    return FormatDxf;
-}
-
 // The new content's fate once the writer is done: put in place when whole and
 // no stop came, else dropped.
 static SaveResult finish(int written)

@@ -1,24 +1,7 @@
-// Writing one output file, for Save As and the exporter alike: the format its
-// name asks for, and the sequence that makes the file, lets a writer fill it and
-// puts it in place whole or not at all.
+// Writing one output file, for Save As and the exporter alike: the sequence that
+// makes the file, lets a writer fill it and puts it in place whole or not at all.
 #pragma once
 #include <functional>
-
-// The formats, by the exporter's one-letter codes.
-enum OutFormat : char {
-    FormatDxf = 'd',
-    FormatBmp = 'b',
-    FormatSvg = 's',
-    FormatCsv = 'c',
-    FormatStep = 'p',
-    FormatStl = 'l',
-};
-
-// The format a file's name asks for: the text after the last dot of the name's
-// last part; "bmp" or "BMP" a BMP, anything else a DXF. With `drawings` also
-// "svg" an SVG, "csv" a CSV, "step" or "stp" a STEP and "stl" an STL file (the
-// exporter's further outputs).
-OutFormat formatOfName(const char *path, bool drawings);
 
 // How a save ended, and the system's reason (errno) when it failed.
 enum SaveEnd { Saved, NotCreated, NotWritten };

@@ -11,7 +11,7 @@
 
 #include "writers/info.h"
 #include "geometry/parts.h"
-#include "save/save.h"
+#include "save/formats.h"
 #include "ui/field_rules.h"
 
 namespace {
@@ -130,6 +130,13 @@ static void quoted(std::string *s, const char *t) { *s += std::string("\"") + t 
 
 static void truth(std::string *s, bool v) { *s += v ? "true" : "false"; }
 
+// The formats --format takes, as its help and its refusal name them.
+static const char *formatList()
+{
+    static const std::string names = formatNames(", ", " or ");
+    return names.c_str();
+}
+
 static const OptionRow optionRows[] = {
     {"--R", "V", "arm length R, %r (default 120)", {0, true, 10000, "R"}, Kind::number,
      [](const OptionRow &s, const std::string &v, Options *o) { return field(s, v, 0, &o->R); },
@@ -231,19 +238,12 @@ static const OptionRow optionRows[] = {
      {0, true, 10000, "H"}, Kind::number,
      [](const OptionRow &s, const std::string &v, Options *o) { return real(s, v, &o->thick); },
      [](const Options &o, std::string *s) { return o.thick > 0 && (jsonNumber(s, o.thick), true); }},
-    {"--format", "F", "%r, whatever the name of FILE", {0, false, 0, "dxf, bmp, svg, csv, step or stl"},
+    {"--format", "F", "%r, whatever the name of FILE", {0, false, 0, formatList()},
      Kind::none,
      [](const OptionRow &s, const std::string &v, Options *o) {
-         static const struct {
-             const char *name;
-             OutFormat format;
-         } names[] = {{"dxf", FormatDxf}, {"bmp", FormatBmp}, {"svg", FormatSvg},
-                      {"csv", FormatCsv}, {"step", FormatStep}, {"stl", FormatStl}};
-         o->format = 0;
-         for (const auto &f : names)
-             if (v == f.name)
-                 o->format = f.format;
-         return o->format ? std::string() : mustBe(s);
+         const FormatRow *f = formatNamed(v.c_str());
+         o->format = f ? f->format : 0;
+         return f ? std::string() : mustBe(s);
      },
      nullptr},
     {"--design", "FILE", "read the options from a JSON file whose keys are the long\noptions (the output of --info is one); the command line wins",
@@ -261,12 +261,14 @@ static const OptionRow optionRows[] = {
 // The figures --info measures: read back from a design and ignored.
 static const char *const measuredKeys[] = {"K", "envelope", "arcCount", "deviation", "toleranceMet", "curves", "gaps"};
 
-static const char usage[] = "usage: zirkora-export [--R V] [--e V] [--z V] [--n N | --tolerance T] [--mode in|out|all]\n"
-                            "                      [--t0 DEG] [--size WxH] [--no-autoresize] [--clearance D]\n"
-                            "                      [--base-offset A] [--layers] [--only LIST] [--units mm|in]\n"
-                            "                      [--arcs] [--design FILE] [--format dxf|bmp|svg|csv|step|stl]\n"
-                            "                      [--thickness H] -o FILE\n"
-                            "       zirkora-export [options] --info\n";
+static const std::string usage = "usage: zirkora-export [--R V] [--e V] [--z V] [--n N | --tolerance T] [--mode in|out|all]\n"
+                                 "                      [--t0 DEG] [--size WxH] [--no-autoresize] [--clearance D]\n"
+                                 "                      [--base-offset A] [--layers] [--only LIST] [--units mm|in]\n"
+                                 "                      [--arcs] [--design FILE] [--format " +
+                                 formatNames("|", "|") +
+                                 "]\n"
+                                 "                      [--thickness H] -o FILE\n"
+                                 "       zirkora-export [options] --info\n";
 
 static const char description[] =
     "\nWrites the figure as a DXF drawing, exactly as the program's Save As would for that\n"
@@ -294,7 +296,7 @@ class Help : public CLI::Formatter {
 public:
     std::string make_usage(const CLI::App *, std::string) const override
     {
-        return std::string(usage) + description;
+        return usage + description;
     }
     std::string make_description(const CLI::App *) const override { return ""; }
 };

@@ -35,6 +35,7 @@
 #include "geometry/parts.h"
 #include "base/progress.h"
 #include "geometry/resolution.h"
+#include "save/formats.h"
 #include "save/save.h"
 #include "pipe/solid_client.h"
 #include "writers/svg.h"
@@ -51,19 +52,19 @@ static int bad(const char *opt, const std::string &why)
 
 static void warn(const std::string &what) { std::fprintf(stderr, "zirkora-export: warning: %s\n", what.c_str()); }
 
-static bool solidFormat(char f) { return f == FormatStep || f == FormatStl; }
+static const FormatRow &formatOf(const Options &o) { return formatRow((OutFormat)o.format); }
 
 // The thickness belongs to the solid files, and they have no layers (each solid
 // is named by its part already). --info measures the drawing and takes no
 // thickness.
 static int solidOptions(const Options &o)
 {
-    bool solid = solidFormat(o.format);
+    bool solid = formatOf(o).solid;
     if (o.thick > 0 && !solid)
         return bad("--thickness", "applies to STEP and STL files only");
     if (o.thick <= 0 && solid)
         return bad("--thickness", "H is required for a STEP or STL file: 0 < H <= 10000");
-    if (o.layers && solid)
+    if (o.layers && !formatOf(o).layers)
         return bad("--layers", "applies to DXF, SVG and CSV files: the solids of a STEP or STL file are named by "
                                "their parts");
     return 0;
@@ -80,7 +81,7 @@ static int combination(Options *o)
     } else if (!o->format) {
         o->format = formatOfName(o->out, true);
     }
-    if (o->format == 'b') {
+    if (!formatOf(*o).drawing) {
         // A picture is the window's drawing: the same curves, in pixels, without parts.
         static const struct {
             bool given;
@@ -90,7 +91,7 @@ static int combination(Options *o)
                          {o->arcs, "--arcs"}};
         for (const auto &k : notForBmp)
             if (k.given)
-                return bad(k.name, "applies to DXF, SVG and CSV files, not to a BMP picture");
+                return bad(k.name, std::string("applies to DXF, SVG and CSV files, not to ") + formatOf(*o).what);
     }
     if (int rc = solidOptions(*o))
         return rc;
@@ -176,7 +177,7 @@ static int pickN(Options *o)
 // A DXF written straight from the traces, as Save As writes it.
 static bool plainDxf(const Options &o)
 {
-    return o.format == 'd' && !offsets(o) && !o.layers && !o.only && !o.arcs;
+    return o.format == FormatDxf && !offsets(o) && !o.layers && !o.only && !o.arcs;
 }
 
 // The offset curves' tolerance: --tolerance, else how far the polylines of an
@@ -274,7 +275,7 @@ static double fileTolerance(const Options &o)
 // chains of arcs carry their corners in their own shape.
 static int solids(const Options &o)
 {
-    return solidFile(fig, offsets(o) || o.arcs ? 0 : cs.n4, o.format == FormatStep ? "step" : "stl",
+    return solidFile(fig, offsets(o) || o.arcs ? 0 : cs.n4, formatOf(o).name,
                      {o.thick, fileTolerance(o), o.inches}, &solid);
 }
 
@@ -293,7 +294,7 @@ static int polylineFigure(Options *o)
 
 static int prepare(Options *o)
 {
-    if (!o->info && (o->format == 'b' || plainDxf(*o)))
+    if (!o->info && (o->format == FormatBmp || plainDxf(*o)))
         return 0;
     int rc = o->arcs ? arcFigure(*o) : polylineFigure(o);
     if (rc)
@@ -305,7 +306,7 @@ static int prepare(Options *o)
         if (fig.curves.empty() && fig.circles.empty())
             return bad("--only", "leaves nothing to write: these values give no envelope");
     }
-    return solidFormat(o->format) ? solids(*o) : 0;
+    return formatOf(*o).solid ? solids(*o) : 0;
 }
 
 // What the values quietly change: a z with a fraction, and no envelope at all.
@@ -338,21 +339,12 @@ static int ready(Options *o)
 
 static int writeOutput(const Options &o)
 {
-    switch (o.format) {
-    case 'b':
-        return writeBmp(o);
-    case 's':
-        return writeSvg(fig, {o.layers, o.inches});
-    case 'c':
-        return writeCsv(fig);
-    case 'p':
-    case 'l':
-        blockBegin();
-        put(solid.data(), solid.size());
-        return blockEnd();
-    default:
-        return plainDxf(o) ? writef() : writeDxf(fig, o.layers);
-    }
+    WriteJob job;
+    job.fig = plainDxf(o) ? nullptr : &fig;
+    job.layers = o.layers, job.inches = o.inches;
+    job.picture = [&o] { return writeBmp(o); };
+    job.bytes = &solid;
+    return formatOf(o).write(job);
 }
 
 // Writes the file under its name, which holds either what it held before or the
