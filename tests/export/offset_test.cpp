@@ -49,7 +49,9 @@ const Case cases[] = {
     {"base curve with loops, z 5, turned", 120, 50, 5, 1, 30, 1.5, 0, 1e-3},
 };
 
+namespace {
 void PrintTo(const Case &c, std::ostream *os) { *os << c.what; }
+} // namespace
 
 void setState(const Case &c)
 {

@@ -104,7 +104,9 @@ std::string caseName(const Figure &f)
     return "z" + num(f.z) + "_" + f.mode + "_R" + num(f.R) + "_e" + num(f.e) + "_t0_" + num(f.t0);
 }
 
+namespace {
 void PrintTo(const Figure &f, std::ostream *os) { *os << caseName(f) << " T " << f.T; }
+} // namespace
 
 constexpr double progPi = 3.14159265;
 
@@ -363,7 +365,9 @@ struct Clearance {
 };
 } // namespace
 
+namespace {
 void PrintTo(const Clearance &c, std::ostream *os) { *os << caseName(c.f) << " D " << c.D << " A " << c.A; }
+} // namespace
 
 namespace {
 class ExportArcsClearance : public testing::TestWithParam<Clearance> {};
