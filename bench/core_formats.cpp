@@ -7,6 +7,7 @@
 
 #include "bench/largest.h"
 #include "engine/curve_state.h"
+#include "geometry/figure_offset.h"
 #include "geometry/offset.h"
 #include "writers/csv.h"
 #include "export/dxf.h"
@@ -28,7 +29,7 @@ void run(benchmark::State &state, double clearance)
         collectFigure(&f);
         // As the exporter does for an explicit --n: what the polylines' deviation allows.
         if (clearance >= 0)
-            offsetFigure(&f, 0, clearance, std::max(offsetMinTolerance, deviation(f, 2)));
+            offsetFigure(&f, 0, clearance, offsetTolerance(0, true, f));
         int rc = write(f);
         benchmark::DoNotOptimize(rc);
     }

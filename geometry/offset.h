@@ -7,9 +7,6 @@
 #pragma once
 #include "geometry/figure.h"
 
-// The finest tolerance an offset promises: the files write six decimals.
-constexpr double offsetMinTolerance = 1e-5;
-
 // Replaces the curves of f, which collectFigure traced from cs in the user's units, by
 // their parallels true to the exact curves within tol: the base curve at baseOffset
 // (positive outwards), each envelope at its own parallel at baseOffset on the same

@@ -30,7 +30,7 @@
 #include "export/dxf.h"
 #include "geometry/exact.h"
 #include "geometry/measures.h"
-#include "geometry/offset.h"
+#include "geometry/figure_offset.h"
 #include "export/outbuf.h"
 #include "geometry/parts.h"
 #include "base/progress.h"
@@ -180,60 +180,52 @@ static bool plainDxf(const Options &o)
     return o.format == FormatDxf && !offsets(o) && !o.layers && !o.only && !o.arcs;
 }
 
-// The offset curves' tolerance: --tolerance, else how far the polylines of an
-// explicit --n stray from the true curves (at the middle of the chords), else 0.001;
-// never below what six decimals can hold.
-static double offsetTolerance(const Options &o)
+static OffsetParams offsetParams(const Options &o)
 {
-    if (o.tol > 0)
-        return o.tol;
-    if (!o.nFrom)
-        return 0.001;
-    return std::max(offsetMinTolerance, deviation(fig, 2));
+    OffsetParams p;
+    p.baseOffset = o.baseOffset, p.baseOffsetGiven = o.baseOffsetGiven;
+    if (o.clear >= 0)
+        p.clearance = o.clear;
+    p.tolerance = o.tol;
+    p.maxVertices = maxVertices;
+    return p;
+}
+
+// Why an offset left no curves, in the exporter's words.
+static int refused(const Options &o, OffsetOutcome r, bool arcs)
+{
+    const char *opt = o.baseOffsetGiven ? "--base-offset" : "--clearance";
+    std::string what = r.base ? "the base curve" : "an envelope";
+    switch (r.why) {
+    case OffsetRefusal::none:
+        return 0;
+    case OffsetRefusal::baseTooSmall:
+        return bad(opt, std::string("leaves no curve of the figure: the base curve is smaller than that offset") +
+                            (arcs ? "" : " or than the files' six decimals"));
+    case OffsetRefusal::curveTooSmall:
+        return bad(opt, "leaves no curve of the figure: a curve is smaller than that offset");
+    case OffsetRefusal::envelopeTooSmall:
+        return bad(opt, "leaves no curve of an envelope: the rotor is smaller than that");
+    case OffsetRefusal::loopingBase:
+        return bad("--base-offset", "with --arcs takes no base curve that crosses itself (|z| e > R); "
+                                    "without --arcs it gives the parallel of the region it winds round");
+    case OffsetRefusal::folds:
+        return bad(opt, "folds the arcs of " + what + " over: no local parallel at that distance");
+    case OffsetRefusal::tooManyVertices:
+        return bad("--tolerance", "gives more than 10 million vertices of arcs; choose a larger T");
+    case OffsetRefusal::crosses:
+        return bad(opt, "makes the arcs of " + what + " cross themselves: the curve is too small for that distance");
+    }
+    return 2;
 }
 
 // The tolerance met becomes the run's own, so that the figures of --info read back
 // as a design give the same curves.
 static int offset(Options *o)
 {
-    met = offsetTolerance(*o);
+    met = offsetTolerance(o->tol, o->nFrom != 0, fig);
     o->tol = met;
-    bool envelope = !fig.circles.empty();
-    if (offsetFigure(&fig, o->baseOffset, o->clear < 0 ? 0 : o->clear, met))
-        return 0;
-    if (!envelope)
-        return bad(o->baseOffsetGiven ? "--base-offset" : "--clearance",
-                   "leaves no curve of the figure: the base curve is smaller than that offset or than the "
-                   "files' six decimals");
-    if (o->baseOffsetGiven)
-        return bad("--base-offset", "leaves no curve of the figure: a curve is smaller than that offset");
-    return bad("--clearance", "leaves no curve of an envelope: the rotor is smaller than that");
-}
-
-// The distance each chain of arcs moves outwards: the base curve by the base
-// offset, an envelope by it less the clearance (the rotor) or plus it (the housing).
-static double chainOffset(const Options &o, const Curve &c)
-{
-    double d = o.clear >= 0 ? o.clear : 0;
-    return c.pass == 0 ? o.baseOffset : c.side == 0 ? o.baseOffset - d : o.baseOffset + d;
-}
-
-// An offset chain must enclose more than a strip T wide along it (area above
-// T length / 2) and run round without meeting itself, seen within T / 10; else the
-// parallel went past the middle of the curve somewhere, and there is none.
-static int simpleChain(const Options &o, const Curve &c, const char *opt, const std::string &what)
-{
-    Measures m = measureArcs(c);
-    if (!(m.area > o.tol * m.length / 2)) {
-        if (c.pass == 0)
-            return bad(opt, "leaves no curve of the figure: the base curve is smaller than that offset");
-        if (o.baseOffsetGiven)
-            return bad(opt, "leaves no curve of the figure: a curve is smaller than that offset");
-        return bad(opt, "leaves no curve of an envelope: the rotor is smaller than that");
-    }
-    if (chainCrosses(c, o.tol / 10))
-        return bad(opt, "makes the arcs of " + what + " cross themselves: the curve is too small for that distance");
-    return 0;
+    return refused(*o, offsetCurves(&fig, offsetParams(*o), false), false);
 }
 
 // The arcs come within a tolerance that the doubles can still tell from 0 at the
@@ -243,23 +235,7 @@ static int arcFigure(const Options &o)
     if (o.tol < 1e-10 * (o.R + o.e))
         return bad("--tolerance", "is too fine for arcs at this size: at least 1e-10 (R + e)");
     dev = fitArcs(&fig, o.tol);
-    // The parallel of a looping base curve is that of the region it winds round,
-    // which the chains' own parallels do not give.
-    if (o.baseOffset != 0 && baseLoops())
-        return bad("--base-offset", "with --arcs takes no base curve that crosses itself (|z| e > R); "
-                                    "without --arcs it gives the parallel of the region it winds round");
-    const char *opt = o.baseOffsetGiven ? "--base-offset" : "--clearance";
-    auto moves = [&o](const Curve &c) { return c.pass == 0 ? o.baseOffsetGiven : o.clear >= 0 || o.baseOffsetGiven; };
-    auto what = [](const Curve &c) { return std::string(c.pass == 0 ? "the base curve" : "an envelope"); };
-    for (Curve &c : fig.curves)
-        if (moves(c) && !offsetChain(c, chainOffset(o, c), &c))
-            return bad(opt, "folds the arcs of " + what(c) + " over: no local parallel at that distance");
-    if (vertexCount(fig) > maxVertices)
-        return bad("--tolerance", "gives more than 10 million vertices of arcs; choose a larger T");
-    for (const Curve &c : fig.curves) // within the bound on the vertices
-        if (int rc = moves(c) ? simpleChain(o, c, opt, what(c)) : 0)
-            return rc;
-    return 0;
+    return refused(o, offsetCurves(&fig, offsetParams(o), true), true);
 }
 
 // The file's tolerance: that of the offset curves, else the one that chose n,
