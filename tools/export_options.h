@@ -34,7 +34,5 @@ struct Options {
 constexpr double arcTolerance = 0.001;
 
 int parseOptions(int argc, char **argv, Options *o);
-// The parameters as the design keys of --info, which read back as a design.
-std::string designKeys(const Options &o);
 // Writes text to standard output; 0 when all of it arrived, else 1 (and says so).
 int printOut(const std::string &text, const char *what);

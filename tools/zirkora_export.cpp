@@ -41,6 +41,7 @@
 #include "writers/svg.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
+#include "tools/design_file.h"
 #include "tools/export_options.h"
 
 static int bad(const char *opt, const std::string &why)
