@@ -126,6 +126,119 @@ double twiceArea(const Curve &c)
 // How far a trim may reach over the pieces on either side of a corner.
 constexpr int reach = 64;
 
+// One offset in the making: the pieces moved out, then joined at the corners.
+struct Offsetting {
+    const Curve &c;
+    size_t n;
+    double left;             // the distance to the left of the curve's way
+    double scale = 0, eps = 0;
+    std::vector<Part> parts; // the moved pieces, trimmed as the corners are joined
+    std::vector<Part> whole; // the same, untrimmed
+    std::vector<Pt> tin, tout;  // the original's directions arriving at and leaving vertex i
+    std::vector<char> gone;     // pieces a trim cut away
+    std::vector<double> join;   // the bulge of a round join before piece i; 0 none
+};
+
+// Every piece moved out along its normals; false when an arc shrinks to nothing.
+bool moveOut(Offsetting *w)
+{
+    const Curve &c = w->c;
+    size_t n = w->n;
+    w->parts.resize(n), w->tin.resize(n), w->tout.resize(n);
+    for (size_t i = 0; i < n; i++) {
+        Pt a = c.pts[i], b = c.pts[(i + 1) % n];
+        double k = c.bulge[i];
+        Pt ta = arcStartDir(a, b, k), tb = arcEndDir(a, b, k);
+        if (std::fabs(k) >= flatBulge && w->left * (k > 0 ? 1 : -1) >= arcRadius(a, b, k))
+            return false; // the arc shrinks to nothing
+        Part &p = w->parts[i];
+        p = {a + leftOf(ta) * w->left, b + leftOf(tb) * w->left, k, {0, 0}, arcSweep(k)};
+        if (isArc(p))
+            p.o = arcCentre(a, b, k);
+        w->tout[i] = ta;
+        w->tin[(i + 1) % n] = tb;
+        w->scale = std::max(w->scale, std::max(std::fabs(a.x), std::fabs(a.y)));
+    }
+    w->eps = 1e-9 * w->scale;
+    w->gone.assign(n, 0);
+    w->join.assign(n, 0);
+    w->whole = w->parts;
+    return true;
+}
+
+// A corner that closes at vertex *i: the pieces before and after cross, perhaps
+// some pieces away; those between are cut away. False when they do not cross.
+bool trimCorner(Offsetting *w, size_t *i)
+{
+    size_t n = w->n;
+    for (int sum = 0; sum < 2 * reach; sum++)
+        for (int back = 0; back <= sum; back++) {
+            size_t j = (*i + n - 1 - back) % n, m = (*i + (sum - back)) % n;
+            if (back >= reach || sum - back >= reach || back + (sum - back) + 2 > (int)n)
+                continue;
+            Pt x;
+            if (!crossing(w->whole[j], w->whole[m], w->c.pts[*i], w->eps, &x))
+                continue;
+            for (int q = 1; q <= back; q++)
+                w->gone[(j + q) % n] = 1;
+            for (int q = 0; q < sum - back; q++)
+                w->gone[(*i + q) % n] = 1;
+            w->parts[j].b = w->parts[m].a = x;
+            if (m < *i) // the trim reached round past the first vertex
+                *i = n;
+            return true;
+        }
+    return false;
+}
+
+// The moved pieces joined at every corner: tangent ends meet, a corner that opens
+// gets a round join, one that closes is trimmed. False when one cannot be.
+bool joinCorners(Offsetting *w)
+{
+    size_t n = w->n;
+    for (size_t i = 0; i < n; i++) {
+        if (w->gone[i] || w->gone[(i + n - 1) % n])
+            continue; // inside a trim already made
+        Pt e = w->parts[(i + n - 1) % n].b, s = w->parts[i].a;
+        double turn = std::atan2(cross(w->tin[i], w->tout[i]), dot(w->tin[i], w->tout[i]));
+        if (norm(e - s) <= 1e-12 * w->scale) { // tangent: the ends meet
+            w->parts[(i + n - 1) % n].b = s;
+            continue;
+        }
+        if (w->left * turn < 0) { // the corner opens on this side: round about it
+            w->join[i] = std::tan(turn / 4);
+            continue;
+        }
+        if (!trimCorner(w, &i))
+            return false;
+    }
+    return true;
+}
+
+// The chain of the pieces left and their joins; false when a trim turned a piece round.
+bool assemble(Offsetting *w, Curve *r)
+{
+    size_t n = w->n;
+    for (size_t i = 0; i < n; i++) {
+        if (w->gone[i])
+            continue;
+        if (!retrim(&w->parts[i], w->whole[i].a, w->whole[i].b))
+            return false;
+        if (w->join[i] != 0) {
+            r->pts.push_back(w->parts[(i + n - 1) % n].b);
+            r->bulge.push_back(w->join[i]);
+        }
+        Pt a = w->parts[i].a;
+        if (!r->pts.empty() && a.x == r->pts.back().x && a.y == r->pts.back().y)
+            r->pts.pop_back(), r->bulge.pop_back(); // a piece trimmed to nothing
+        r->pts.push_back(a);
+        r->bulge.push_back(w->parts[i].k);
+    }
+    while (r->pts.size() > 1 && r->pts.back().x == r->pts[0].x && r->pts.back().y == r->pts[0].y)
+        r->pts.pop_back(), r->bulge.pop_back();
+    return true;
+}
+
 } // namespace
 
 bool offsetChain(const Curve &c, double d, Curve *out)
@@ -133,85 +246,16 @@ bool offsetChain(const Curve &c, double d, Curve *out)
     size_t n = c.pts.size();
     if (n < 3 || c.bulge.size() != n)
         return false;
-    double left = twiceArea(c) > 0 ? -d : d; // outwards is right of a counterclockwise curve
-    std::vector<Part> parts(n);
-    std::vector<Pt> tin(n), tout(n); // the original's directions arriving at and leaving vertex i
-    double scale = std::fabs(d);
-    for (size_t i = 0; i < n; i++) {
-        Pt a = c.pts[i], b = c.pts[(i + 1) % n];
-        double k = c.bulge[i];
-        Pt ta = arcStartDir(a, b, k), tb = arcEndDir(a, b, k);
-        if (std::fabs(k) >= flatBulge && left * (k > 0 ? 1 : -1) >= arcRadius(a, b, k))
-            return false; // the arc shrinks to nothing
-        Part &p = parts[i];
-        p = {a + leftOf(ta) * left, b + leftOf(tb) * left, k, {0, 0}, arcSweep(k)};
-        if (isArc(p))
-            p.o = arcCentre(a, b, k);
-        tout[i] = ta;
-        tin[(i + 1) % n] = tb;
-        scale = std::max(scale, std::max(std::fabs(a.x), std::fabs(a.y)));
-    }
-    double eps = 1e-9 * scale;
-    std::vector<char> gone(n, 0);   // pieces a trim cut away
-    std::vector<double> join(n, 0); // the bulge of a round join before piece i; 0 none
-    const std::vector<Part> whole = parts;
-    for (size_t i = 0; i < n; i++) {
-        if (gone[i] || gone[(i + n - 1) % n])
-            continue; // inside a trim already made
-        Pt e = parts[(i + n - 1) % n].b, s = parts[i].a;
-        double turn = std::atan2(cross(tin[i], tout[i]), dot(tin[i], tout[i]));
-        if (norm(e - s) <= 1e-12 * scale) { // tangent: the ends meet
-            parts[(i + n - 1) % n].b = s;
-            continue;
-        }
-        if (left * turn < 0) { // the corner opens on this side: round about it
-            join[i] = std::tan(turn / 4);
-            continue;
-        }
-        // It closes: the pieces before and after cross, perhaps some pieces away.
-        bool found = false;
-        for (int sum = 0; sum < 2 * reach && !found; sum++)
-            for (int back = 0; back <= sum && !found; back++) {
-                size_t j = (i + n - 1 - back) % n, m = (i + (sum - back)) % n;
-                if (back >= reach || sum - back >= reach || back + (sum - back) + 2 > (int)n)
-                    continue;
-                Pt x;
-                if (!crossing(whole[j], whole[m], c.pts[i], eps, &x))
-                    continue;
-                found = true;
-                for (int q = 1; q <= back; q++)
-                    gone[(j + q) % n] = 1;
-                for (int q = 0; q < sum - back; q++)
-                    gone[(i + q) % n] = 1;
-                parts[j].b = parts[m].a = x;
-                if (m < i) // the trim reached round past the first vertex
-                    i = n;
-            }
-        if (!found)
-            return false;
-    }
+    double was = twiceArea(c);
+    // Outwards is right of a counterclockwise curve.
+    Offsetting w = {c, n, was > 0 ? -d : d, std::fabs(d), 0, {}, {}, {}, {}, {}, {}};
     Curve r = {c.side, c.pass, c.part, {}, {}};
-    for (size_t i = 0; i < n; i++) {
-        if (gone[i])
-            continue;
-        if (!retrim(&parts[i], whole[i].a, whole[i].b))
-            return false;
-        if (join[i] != 0) {
-            r.pts.push_back(parts[(i + n - 1) % n].b);
-            r.bulge.push_back(join[i]);
-        }
-        Pt a = parts[i].a;
-        if (!r.pts.empty() && a.x == r.pts.back().x && a.y == r.pts.back().y)
-            r.pts.pop_back(), r.bulge.pop_back(); // a piece trimmed to nothing
-        r.pts.push_back(a);
-        r.bulge.push_back(parts[i].k);
-    }
-    while (r.pts.size() > 1 && r.pts.back().x == r.pts[0].x && r.pts.back().y == r.pts[0].y)
-        r.pts.pop_back(), r.bulge.pop_back();
+    if (!moveOut(&w) || !joinCorners(&w) || !assemble(&w, &r))
+        return false;
     // A parallel that went past the middle of the curve turns round or swells where
     // it should shrink: then there is none.
-    double was = twiceArea(c), now = r.pts.size() < 3 ? 0 : twiceArea(r);
-    if (!(now * was > 0) || (left * was < 0) != (std::fabs(now) > std::fabs(was)))
+    double now = r.pts.size() < 3 ? 0 : twiceArea(r);
+    if (!(now * was > 0) || (w.left * was < 0) != (std::fabs(now) > std::fabs(was)))
         return false;
     *out = std::move(r);
     return true;

@@ -35,80 +35,114 @@ static void crossing(const ExactCurve &x, double *a, double *b)
     }
 }
 
-std::vector<ExactCurve> baseBoundary(const ExactCurve &x)
-{
-    int n = 512 * (int)(std::fabs(x.z) + 1);
-    double scale = std::ldexp(1.0, (int)std::floor(std::log2(std::ldexp(1.0, 40) / (x.R + x.e))));
-    std::vector<Pt> s(n);
+namespace {
+// The base curve sampled at n equal steps of its parameter, the samples on the
+// union's grid, where a sample's grid point finds it again.
+struct Samples {
+    int n;
+    std::vector<Pt> s;
     Path path;
     std::unordered_map<long long, int> index;
-    double area = 0;
+    double area = 0; // twice the signed area of the sampled polygon
+};
+} // namespace
+
+static long long key(const IntPoint &q) { return q.X * 1000003 + q.Y; }
+
+static Samples sample(const ExactCurve &x)
+{
+    Samples w;
+    w.n = 512 * (int)(std::fabs(x.z) + 1);
+    int n = w.n;
+    double scale = std::ldexp(1.0, (int)std::floor(std::log2(std::ldexp(1.0, 40) / (x.R + x.e))));
+    w.s.resize(n);
     for (int i = 0; i < n; i++) {
         Pt d;
-        evalCurve(x, x.pieces[0], 2 * truePi * i / n, &s[i], &d);
-        IntPoint q((cInt)std::llround(s[i].x * scale), (cInt)std::llround(s[i].y * scale));
-        path.push_back(q);
-        index[q.X * 1000003 + q.Y] = i;
+        evalCurve(x, x.pieces[0], 2 * truePi * i / n, &w.s[i], &d);
+        IntPoint q((cInt)std::llround(w.s[i].x * scale), (cInt)std::llround(w.s[i].y * scale));
+        w.path.push_back(q);
+        w.index[key(q)] = i;
         if (i)
-            area += s[i - 1].x * s[i].y - s[i].x * s[i - 1].y;
+            w.area += w.s[i - 1].x * w.s[i].y - w.s[i].x * w.s[i - 1].y;
     }
-    area += s[n - 1].x * s[0].y - s[0].x * s[n - 1].y;
+    w.area += w.s[n - 1].x * w.s[0].y - w.s[0].x * w.s[n - 1].y;
+    return w;
+}
+
+// The samples of a ring of the union by their index (-1 where the union made a
+// point: a crossing), in the curve's own sense, from a sample just after a
+// crossing; empty when the ring has no crossing.
+static std::vector<int> ringSamples(const Samples &w, const Path &ring)
+{
+    size_t m = ring.size();
+    int n = w.n;
+    std::vector<int> at(m);
+    int forward = 0;
+    for (size_t k = 0; k < m; k++) {
+        auto it = w.index.find(key(ring[k]));
+        at[k] = it == w.index.end() ? -1 : it->second;
+    }
+    for (size_t k = 0; k + 1 < m; k++)
+        if (at[k] >= 0 && at[k + 1] >= 0)
+            forward += ((at[k + 1] - at[k] + n) % n) < n / 2 ? 1 : -1;
+    if (forward < 0) // the curve's own sense
+        std::reverse(at.begin(), at.end());
+    size_t k0 = m;
+    for (size_t k = 0; k < m; k++)
+        if (at[k] >= 0 && at[(k + m - 1) % m] < 0)
+            k0 = k;
+    if (k0 == m)
+        return {};
+    std::rotate(at.begin(), at.begin() + k0, at.end());
+    return at;
+}
+
+// The chain of a ring with crossings: its runs of samples, each ended by a
+// crossing with the next run, as pieces of the exact curve between the crossings.
+static ExactCurve ringChain(const ExactCurve &x, const Samples &w, const std::vector<int> &at)
+{
+    int n = w.n;
+    const std::vector<Pt> &s = w.s;
+    std::vector<std::pair<int, int>> runs;
+    for (size_t k = 0; k < at.size(); k++)
+        if (at[k] >= 0 && (k == 0 || at[k - 1] < 0))
+            runs.push_back({at[k], at[k]});
+        else if (at[k] >= 0)
+            runs.back().second = at[k];
+    std::vector<double> leave(runs.size()), enter(runs.size());
+    for (size_t r = 0; r < runs.size(); r++) {
+        int i = runs[r].second, j = runs[(r + 1) % runs.size()].first;
+        double ta, tb;
+        chords(s[i], s[(i + 1) % n], s[(j + n - 1) % n], s[j], &ta, &tb);
+        double a = 2 * truePi * (i + ta) / n, b = 2 * truePi * (j - 1 + tb) / n;
+        crossing(x, &a, &b);
+        leave[r] = a, enter[(r + 1) % runs.size()] = b;
+    }
+    ExactCurve chain = x;
+    chain.pieces.clear();
+    for (size_t r = 0; r < runs.size(); r++) {
+        double t0 = std::remainder(enter[r], 2 * truePi), t1 = leave[r];
+        while (t1 <= t0)
+            t1 += 2 * truePi;
+        while (t1 - t0 > 2 * truePi)
+            t1 -= 2 * truePi;
+        chain.pieces.push_back({t0, t1, 0, baseSteps(x.z, t1 - t0)});
+    }
+    return chain;
+}
+
+std::vector<ExactCurve> baseBoundary(const ExactCurve &x)
+{
+    Samples w = sample(x);
     Clipper c;
-    c.AddPath(path, ptSubject, true);
+    c.AddPath(w.path, ptSubject, true);
     Paths out;
-    PolyFillType fill = area >= 0 ? pftPositive : pftNegative;
+    PolyFillType fill = w.area >= 0 ? pftPositive : pftNegative;
     c.Execute(ctUnion, out, fill, fill);
     std::vector<ExactCurve> chains;
     for (Path &ring : out) {
-        size_t m = ring.size();
-        std::vector<int> at(m);
-        int forward = 0;
-        for (size_t k = 0; k < m; k++) {
-            auto it = index.find(ring[k].X * 1000003 + ring[k].Y);
-            at[k] = it == index.end() ? -1 : it->second;
-        }
-        for (size_t k = 0; k + 1 < m; k++)
-            if (at[k] >= 0 && at[k + 1] >= 0)
-                forward += ((at[k + 1] - at[k] + n) % n) < n / 2 ? 1 : -1;
-        if (forward < 0) // the curve's own sense
-            std::reverse(at.begin(), at.end());
-        // Start at a sample just after a crossing.
-        size_t k0 = m;
-        for (size_t k = 0; k < m; k++)
-            if (at[k] >= 0 && at[(k + m - 1) % m] < 0)
-                k0 = k;
-        ExactCurve chain = x;
-        chain.pieces.clear();
-        if (k0 == m) { // no crossing on this ring: the whole curve
-            chains.push_back(x);
-            continue;
-        }
-        std::rotate(at.begin(), at.begin() + k0, at.end());
-        // Runs of samples, each ended by a crossing with the next run.
-        std::vector<std::pair<int, int>> runs;
-        for (size_t k = 0; k < m; k++)
-            if (at[k] >= 0 && (k == 0 || at[k - 1] < 0))
-                runs.push_back({at[k], at[k]});
-            else if (at[k] >= 0)
-                runs.back().second = at[k];
-        std::vector<double> leave(runs.size()), enter(runs.size());
-        for (size_t r = 0; r < runs.size(); r++) {
-            int i = runs[r].second, j = runs[(r + 1) % runs.size()].first;
-            double ta, tb;
-            chords(s[i], s[(i + 1) % n], s[(j + n - 1) % n], s[j], &ta, &tb);
-            double a = 2 * truePi * (i + ta) / n, b = 2 * truePi * (j - 1 + tb) / n;
-            crossing(x, &a, &b);
-            leave[r] = a, enter[(r + 1) % runs.size()] = b;
-        }
-        for (size_t r = 0; r < runs.size(); r++) {
-            double t0 = std::remainder(enter[r], 2 * truePi), t1 = leave[r];
-            while (t1 <= t0)
-                t1 += 2 * truePi;
-            while (t1 - t0 > 2 * truePi)
-                t1 -= 2 * truePi;
-            chain.pieces.push_back({t0, t1, 0, baseSteps(x.z, t1 - t0)});
-        }
-        chains.push_back(chain);
+        std::vector<int> at = ringSamples(w, ring);
+        chains.push_back(at.empty() ? x : ringChain(x, w, at)); // no crossing: the whole curve
     }
     return chains;
 }
