@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "support/true_curves.h"
 #include "tool/picture.h"
 #include "tool/run_export.h"
 
@@ -131,7 +132,8 @@ Truth baseCurve(const Figure &f, const Motion &m, bool outer, int steps)
     Truth t;
     double z = f.z;
     auto at = [&](double u) {
-        C p = f.R * std::polar(1.0, u / z) + f.e * std::polar(1.0, u);
+        TPt q = basePointAt(f.R, f.e, z, u / z);
+        C p(q.x, q.y);
         if (!outer)
             return p;
         if (f.z == 1)
@@ -154,13 +156,13 @@ Truth baseCurve(const Figure &f, const Motion &m, bool outer, int steps)
 Truth envelope(const Figure &f, const Motion &m, int ck1, bool moves, int steps)
 {
     Truth t;
-    double z = f.z, c = std::pow(z * f.e / f.R, 2);
+    double z = f.z;
     for (int i = 0; i < std::abs(f.z); i++) {
         int s = ck1 == 0 ? 1 - 2 * (i % 2) : 2 * (i % 2) - 1;
         for (int k = 0; k < steps; k++) {
             double p = ((i + (double)k / steps) / (2 * z) + 1 / (4 * z)) * 2 * M_PI;
-            double g = 2 * s * f.e * std::cos(z * p) * std::sqrt(std::max(0.0, 1 - c * std::pow(std::sin(z * p), 2)));
-            C pt = std::polar(1.0, 2 * p) * C(f.R + g, f.z * f.e * f.e / f.R * std::sin(2 * z * p));
+            TPt q = envelopePointAt(f.R, f.e, z, s, p);
+            C pt(q.x, q.y);
             if (moves)
                 pt = m.turn(pt, -f.e, m.tau * (z - 1) / z);
             t.pts.push_back(pt);
