@@ -672,17 +672,15 @@ TEST(ExportArcs, OffsetsNearTheMiddle)
         for (const std::string &a : k.args)
             said += a + " ";
         SCOPED_TRACE(said);
-        std::string out = tmp("middle.dxf");
         std::vector<std::string> args = k.args;
-        args.insert(args.end(), {"--arcs", "-o", out});
-        Result r = runExport(args);
+        args.push_back("--arcs");
         if (k.refused) {
-            EXPECT_EQ(r.status, 2);
-            EXPECT_NE(r.err.find("zirkora-export: " + k.args[k.args.size() - 2] + " leaves no curve"), std::string::npos)
-                << r.err;
-            EXPECT_NE(access(out.c_str(), F_OK), 0) << "a file was made";
+            expectRefused(args, "zirkora-export: " + k.args[k.args.size() - 2] + " leaves no curve", "middle.dxf");
             continue;
         }
+        std::string out = tmp("middle.dxf");
+        args.insert(args.end(), {"-o", out});
+        Result r = runExport(args);
         ASSERT_EQ(r.status, 0) << r.err;
         std::vector<bool> closed;
         std::vector<Chain> chains = readChains(slurp(out), &closed);
@@ -708,13 +706,8 @@ TEST(ExportArcs, Refusals)
              {"--arcs", "--R", "10000", "--tolerance", "1e-7"},
              {"--arcs", "--z", "5", "--R", "50", "--e", "20", "--base-offset", "1"}, // the base curve loops
          }) {
-        std::string out = tmp(args[1] == "--size" ? "refused.bmp" : "refused.dxf");
-        std::vector<std::string> a = args;
-        a.insert(a.end(), {"-o", out});
-        Result r = runExport(a);
-        EXPECT_EQ(r.status, 2) << args[1];
-        EXPECT_NE(r.err.find("zirkora-export: --"), std::string::npos) << r.err;
-        EXPECT_NE(access(out.c_str(), F_OK), 0) << "a file was made";
+        SCOPED_TRACE(args[1]);
+        expectRefused(args, "zirkora-export: --", args[1] == "--size" ? "refused.bmp" : "refused.dxf");
     }
 }
 

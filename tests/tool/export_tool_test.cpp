@@ -147,15 +147,9 @@ TEST(ExportTool, RefusesBadInputWithoutWriting)
         {{"--z", std::string(127, ' ') + "3"}, "--z"}, // only blanks within the 127 bytes read
     };
     for (const Case &c : cases) {
-        std::string out = tmp("refused.dxf");
-        std::vector<std::string> args = {"-o", out};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        Result r = runExport(args);
         SCOPED_TRACE(c.names);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
+        Result r = expectRefused(c.args, c.names, "refused.dxf");
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-        EXPECT_FALSE(exists(out));
     }
     // A missing value is answered with the range too.
     Result m = runExport({"-o", tmp("refused.dxf"), "--t0"});
