@@ -197,7 +197,7 @@ static void fitEnvelope()
 {
     int segs = (int)std::fabs(cs.z);
     auto p = [](int i) { return (i / (cs.z + cs.z) + 1 / (cs.z * 4)) * (2 * truePi); };
-    auto side = [](int i) { return cs.ck1 == 0 ? 1 - 2 * (i % 2) : 2 * (i % 2) - 1; };
+    auto side = [](int i) { return envelopeSign(cs.ck1, i); };
     Pt first = {0, 0};
     for (int i = 0; i < segs; i++) {
         Span k = {{0, 0, side(i), 0}, p(i), p(i + 1)};

@@ -89,10 +89,11 @@ static void envelopePieces(ExactCurve *x, int side)
     for (int k = 0; k < segs; k++) {
         int i = x->z > 0 ? k : segs - 1 - k;
         double a = (i * truePi + truePi / 2) / x->z, b = ((i + 1) * truePi + truePi / 2) / x->z;
-        int s = side == 0 ? 1 - 2 * (i % 2) : 2 * (i % 2) - 1;
-        x->pieces.push_back({std::min(a, b), std::max(a, b), s, 16});
+        x->pieces.push_back({std::min(a, b), std::max(a, b), envelopeSign(side, i), 16});
     }
 }
+
+int envelopeSign(int side, int i) { return side == 0 ? 1 - 2 * (i % 2) : 2 * (i % 2) - 1; }
 
 bool baseLoops()
 {
