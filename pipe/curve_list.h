@@ -15,6 +15,13 @@
 #include <string>
 #include <vector>
 
+// The ranges of what zirkora-solid is run with beside the list: the thickness H
+// (0 < H <= solidMaxThickness) and the tolerance T (0 < T <= solidMaxTolerance,
+// solidDefaultTolerance unless given).
+constexpr double solidMaxThickness = 10000;
+constexpr double solidMaxTolerance = 1000;
+constexpr double solidDefaultTolerance = 0.001;
+
 struct SolidVertex {
     double x, y;
     bool corner; // the curve's direction jumps here (an envelope's tip)

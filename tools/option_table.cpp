@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "geometry/parts.h"
+#include "pipe/curve_list.h"
 #include "save/formats.h"
 #include "ui/field_rules.h"
 #include "writers/info.h"
@@ -190,7 +191,7 @@ static const OptionRow optionRows[] = {
      {}, Kind::flag, [](const OptionRow &, const std::string &v, Options *o) { return o->arcs = v == "true", std::string(); },
      [](const Options &o, std::string *s) { return o.arcs && (truth(s, true), true); }},
         {"--thickness", "H", "the solids of a STEP or STL file: each part's region\nextruded from z = 0 to z = H, %r (required for these,\nnot for the others nor --info)",
-     {0, true, 10000, "H"}, Kind::number,
+     {0, true, solidMaxThickness, "H"}, Kind::number,
      [](const OptionRow &s, const std::string &v, Options *o) { return real(s, v, &o->thick); },
      [](const Options &o, std::string *s) { return o.thick > 0 && (jsonNumber(s, o.thick), true); }},
     {"--format", "F", "%r, whatever the name of FILE", {0, false, 0, formatList()},

@@ -37,6 +37,7 @@
 #include "geometry/resolution.h"
 #include "save/formats.h"
 #include "save/save.h"
+#include "pipe/curve_list.h"
 #include "pipe/solid_client.h"
 #include "writers/svg.h"
 #include "platform/files.h"
@@ -64,7 +65,7 @@ static int solidOptions(const Options &o)
     if (o.thick > 0 && !solid)
         return bad("--thickness", "applies to STEP and STL files only");
     if (o.thick <= 0 && solid)
-        return bad("--thickness", "H is required for a STEP or STL file: 0 < H <= 10000");
+        return bad("--thickness", "H is required for a STEP or STL file: 0 < H <= " + std::to_string((long)solidMaxThickness));
     if (o.layers && !formatOf(o).layers)
         return bad("--layers", "applies to DXF, SVG and CSV files: the solids of a STEP or STL file are named by "
                                "their parts");

@@ -25,6 +25,7 @@
 #include <sstream>
 #include <string>
 
+#include "pipe/curve_list.h"
 #include "solid/arc_walls.h"
 #include "solid/region.h"
 #include "solid/step.h"
@@ -112,12 +113,13 @@ static int run(bool step, double h, double tol, bool inches, int out)
 
 int main(int argc, char **argv)
 {
-    double h = 0, tol = 0.001;
+    double h = 0, tol = solidDefaultTolerance;
     bool good = argc >= 3 && argc <= 5 && (!std::strcmp(argv[1], "step") || !std::strcmp(argv[1], "stl")) &&
-                number(argv[2], 0, 10000, &h) && (argc < 4 || number(argv[3], 0, 1000, &tol)) &&
+                number(argv[2], 0, solidMaxThickness, &h) && (argc < 4 || number(argv[3], 0, solidMaxTolerance, &tol)) &&
                 (argc < 5 || !std::strcmp(argv[4], "mm") || !std::strcmp(argv[4], "in"));
     if (!good)
-        return say(2, "usage: zirkora-solid step|stl H [T [mm|in]] < curves > file, 0 < H <= 10000, 0 < T <= 1000");
+        return say(2, "usage: zirkora-solid step|stl H [T [mm|in]] < curves > file, 0 < H <= " +
+                          std::to_string((long)solidMaxThickness) + ", 0 < T <= " + std::to_string((long)solidMaxTolerance));
     // The file goes to the standard output as it was given; anything the modeller
     // prints of its own goes to the standard error instead, never into the file.
     int out = dup(1);
