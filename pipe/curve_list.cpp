@@ -133,14 +133,17 @@ bool readCurvesText(const std::string &text, std::vector<SolidCurve> *curves, st
     return true;
 }
 
-bool readAll(int fd, std::string *s)
+bool readAll(int fd, std::string *s) { return readAll(fd, memorySink(s)); }
+
+bool readAll(int fd, const Sink &to)
 {
     char buf[65536];
     for (;;) {
         ssize_t n = read(fd, buf, sizeof buf);
-        if (n > 0)
-            s->append(buf, (size_t)n);
-        else if (n == 0)
+        if (n > 0) {
+            if (to.write(to.ctx, buf, (size_t)n) != 0)
+                return false;
+        } else if (n == 0)
             return true;
         else if (errno != EINTR)
             return false;

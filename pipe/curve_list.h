@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "base/sink.h"
+
 // The ranges of what zirkora-solid is run with beside the list: the thickness H
 // (0 < H <= solidMaxThickness) and the tolerance T (0 < T <= solidMaxTolerance,
 // solidDefaultTolerance unless given).
@@ -39,7 +41,9 @@ struct SolidCurve {
 std::string curvesText(const std::vector<SolidCurve> &curves);
 // Reads the text back; false with *why set when it is not such a text.
 bool readCurvesText(const std::string &text, std::vector<SolidCurve> *curves, std::string *why);
-// The two ends of the pipes between the programs: everything until the end, or all of
-// s, through interruptions. False on a read or write error.
+// The two ends of the pipes between the programs: everything until the end (to a
+// sink, or appended to s), or all of s, through interruptions. False on a read or
+// write error.
+bool readAll(int fd, const Sink &to);
 bool readAll(int fd, std::string *s);
 bool writeAll(int fd, const std::string &s);

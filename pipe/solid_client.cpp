@@ -45,8 +45,6 @@ static std::string sibling()
     return p.substr(0, p.rfind('/') + 1) + "zirkora-solid";
 }
 
-
-
 // Starts the program with its standard input and output on two pipes; its
 // standard error is ours, so that its reasons reach the user.
 static pid_t start(const std::string &prog, const char *kind, const SolidMaking &m, int *in, int *out)
@@ -82,6 +80,12 @@ static pid_t start(const std::string &prog, const char *kind, const SolidMaking 
 
 int solidFile(const Figure &f, int tipsEvery, const char *kind, const SolidMaking &m, std::string *bytes)
 {
+    bytes->clear();
+    return solidFile(f, tipsEvery, kind, m, memorySink(bytes));
+}
+
+int solidFile(const Figure &f, int tipsEvery, const char *kind, const SolidMaking &m, const Sink &to)
+{
     std::string prog = sibling();
     int in = -1, out = -1;
     pid_t pid = prog.empty() ? -1 : start(prog, kind, m, &in, &out);
@@ -98,8 +102,7 @@ int solidFile(const Figure &f, int tipsEvery, const char *kind, const SolidMakin
     bool sent = writeAll(in, solidCurves(f, tipsEvery));
     close(in);
     sigaction(SIGPIPE, &was, nullptr);
-    bytes->clear();
-    bool taken = readAll(out, bytes);
+    bool taken = readAll(out, to);
     close(out);
     int st = 0;
     while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {

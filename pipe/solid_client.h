@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "base/sink.h"
 #include "geometry/figure.h"
 
 // The curves as zirkora-solid reads them, each named by its part (curveName). With tipsEvery > 0 the envelope curves
@@ -16,7 +17,9 @@ struct SolidMaking {
     double h, tol;
     bool inches;
 };
-// Runs zirkora-solid for "step" or "stl"; returns 0 with the
-// file's bytes in *bytes, else the exit status (2 for a part that leaves no
-// region, 1 for a failure), the reason told on the standard error.
+// Runs zirkora-solid for "step" or "stl"; returns 0 with the file's bytes written
+// to out, else the exit status (2 for a part that leaves no region, 1 for a
+// failure), the reason told on the standard error.
+int solidFile(const Figure &f, int tipsEvery, const char *kind, const SolidMaking &m, const Sink &out);
+// The same with the bytes in *bytes (cleared first).
 int solidFile(const Figure &f, int tipsEvery, const char *kind, const SolidMaking &m, std::string *bytes);

@@ -3,21 +3,21 @@
 #include <cstring>
 
 #include "export/dxf.h"
-#include "export/outbuf.h"
+#include "base/out.h"
 #include "platform/files.h"
 #include "writers/csv.h"
 #include "writers/svg.h"
 
-static int dxf(const WriteJob &j) { return j.fig ? writeDxf(*j.fig, j.layers) : writef(); }
+static int dxf(const WriteJob &j) { return j.fig ? writeDxf(j.out, *j.fig, j.layers) : writeTraces(j.out); }
 static int bmp(const WriteJob &j) { return j.picture(); }
-static int svg(const WriteJob &j) { return writeSvg(*j.fig, {j.layers, j.inches}); }
-static int csv(const WriteJob &j) { return writeCsv(*j.fig); }
+static int svg(const WriteJob &j) { return writeSvg(j.out, *j.fig, {j.layers, j.inches}); }
+static int csv(const WriteJob &j) { return writeCsv(j.out, *j.fig); }
 
 static int bytes(const WriteJob &j)
 {
-    blockBegin();
-    put(j.bytes->data(), j.bytes->size());
-    return blockEnd();
+    Out o(j.out);
+    put(o, j.bytes->data(), j.bytes->size());
+    return outEnd(o);
 }
 
 const FormatRow formatRows[6] = {

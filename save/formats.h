@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "base/sink.h"
+#include "export/outfile.h"
 #include "geometry/figure.h"
 
 // The formats, by the exporter's one-letter codes.
@@ -17,10 +19,13 @@ enum OutFormat : char {
     FormatStl = 'l',
 };
 
-// What a writer writes to hFile: the kept figure (null: the traces of the current
-// state, as Save As writes them), the options that shape the file, the picture of
-// the window's drawing area and the bytes of a solid file made beforehand.
+// What a writer writes and where: the output (the file of the save unless told),
+// the kept figure (null: the traces of the current state, as Save As writes them),
+// the options that shape the file, the picture of the window's drawing area (the
+// BMP writer writes it to hFile, the file of the save) and the bytes of a solid
+// file made beforehand.
 struct WriteJob {
+    Sink out = fileSink;
     const Figure *fig = nullptr;
     bool layers = false, inches = false;
     std::function<int()> picture; // writes the BMP; 0 when every byte arrived
@@ -36,7 +41,7 @@ struct FormatRow {
     bool drawing;           // takes offsets, parts, arcs and units, as the drawings do
     bool layers;            // puts its parts on layers
     bool solid;             // solids of a thickness, made by zirkora-solid
-    int (*write)(const WriteJob &job); // 0 when every byte reached hFile, else -1
+    int (*write)(const WriteJob &job); // 0 when every byte reached job.out, else -1
 };
 
 extern const FormatRow formatRows[6];

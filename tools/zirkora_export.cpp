@@ -353,7 +353,9 @@ int main(int argc, char **argv)
         return rc;
     warnings(o);
     if (o.info) {
-        std::string json = infoJson(fig, dev, designKeys(o), o.only ? o.only : ~0u, met, o.arcs ? o.tol : 0);
+        std::string json;
+        writeInfo(memorySink(&json), fig, o.R / o.e, dev, designKeys(o), o.only ? o.only : ~0u, met,
+                  o.arcs ? o.tol : 0);
         progressDone();
         return printOut(json, "figures");
     }

@@ -2,54 +2,57 @@
 
 #include <charconv>
 
-#include "export/outbuf.h"
+#include "base/out.h"
+#include "export/outfile.h"
 #include "geometry/parts.h"
 
-static void whole(size_t v)
+static void whole(Out &o, size_t v)
 {
     char t[24];
-    put(t, std::to_chars(t, t + sizeof t, v).ptr - t);
+    put(o, t, std::to_chars(t, t + sizeof t, v).ptr - t);
 }
 
 // One row: a circle has its radius, a vertex an empty field there; in a figure of
 // arcs a last field, the vertex's bulge (empty for a circle), and the vertices'
 // numbers exact as the DXF writes them there.
-static void row(const std::string &name, size_t index, double x, double y, const double *r, const double *bulge,
+static void row(Out &o, const std::string &name, size_t index, double x, double y, const double *r, const double *bulge,
                 bool arcs)
 {
-    void (*number)(double) = arcs && !r ? numExact : num;
-    put(name.data(), name.size());
-    lit(",");
-    whole(index);
-    lit(",");
-    number(x);
-    lit(",");
-    number(y);
-    lit(",");
+    void (*number)(Out &, double) = arcs && !r ? numExact : num;
+    put(o, name.data(), name.size());
+    lit(o, ",");
+    whole(o, index);
+    lit(o, ",");
+    number(o, x);
+    lit(o, ",");
+    number(o, y);
+    lit(o, ",");
     if (r)
-        number(*r);
+        number(o, *r);
     if (arcs)
-        lit(",");
+        lit(o, ",");
     if (bulge)
-        number(*bulge);
-    lit("\n");
+        number(o, *bulge);
+    lit(o, "\n");
 }
 
-int writeCsv(const Figure &f)
+int writeCsv(const Sink &out, const Figure &f)
 {
     bool arcs = !f.curves.empty() && !f.curves[0].bulge.empty();
-    blockBegin();
+    Out o(out);
     if (arcs)
-        lit("curve,index,x,y,r,bulge\n");
+        lit(o, "curve,index,x,y,r,bulge\n");
     else
-        lit("curve,index,x,y,r\n");
+        lit(o, "curve,index,x,y,r\n");
     const std::string circle = partName(partGuides);
     for (size_t i = 0; i < f.circles.size(); i++)
-        row(circle, i + 1, f.circles[i].x, f.circles[i].y, &f.circles[i].r, nullptr, arcs);
+        row(o, circle, i + 1, f.circles[i].x, f.circles[i].y, &f.circles[i].r, nullptr, arcs);
     for (const Curve &c : f.curves) {
         std::string name = curveName(c);
         for (size_t i = 0; i < c.pts.size(); i++)
-            row(name, i + 1, c.pts[i].x, c.pts[i].y, nullptr, arcs ? &c.bulge[i] : nullptr, arcs);
+            row(o, name, i + 1, c.pts[i].x, c.pts[i].y, nullptr, arcs ? &c.bulge[i] : nullptr, arcs);
     }
-    return blockEnd();
+    return outEnd(o);
 }
+
+int writeCsv(const Figure &f) { return writeCsv(fileSink, f); }

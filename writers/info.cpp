@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/curve_state.h"
 #include "geometry/arcs.h"
 #include "geometry/measures.h"
 #include "geometry/parts.h"
@@ -74,11 +73,11 @@ static void gaps(std::string *s, const Figure &f, unsigned parts, double sag)
     *s += first ? "]\n" : "\n  ]\n";
 }
 
-std::string infoJson(const Figure &f, double dev, const std::string &params, unsigned parts, double met,
-                     double arcTol)
+int writeInfo(const Sink &out, const Figure &f, double K, double dev, const std::string &params, unsigned parts,
+              double met, double arcTol)
 {
     std::string s = "{\n  " + params + ",\n  ";
-    key(&s, "K", cs.r0_d / cs.e_d);
+    key(&s, "K", K);
     s += std::string(", \"envelope\": ") + (f.circles.empty() ? "false" : "true") + ", ";
     if (arcTol > 0) {
         size_t arcs = 0;
@@ -95,5 +94,5 @@ std::string infoJson(const Figure &f, double dev, const std::string &params, uns
     curves(&s, f, parts);
     gaps(&s, f, parts, arcTol / 10);
     s += "}\n";
-    return s;
+    return out.write(out.ctx, s.data(), s.size());
 }

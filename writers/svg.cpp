@@ -4,13 +4,9 @@
 #include <cstring>
 
 #include "geometry/arcgeom.h"
-#include "export/outbuf.h"
+#include "base/out.h"
+#include "export/outfile.h"
 #include "geometry/parts.h"
-
-// Thin enough to cut along, wide enough to see: a tenth of a millimetre in drawing
-// units. Also the margin around the figure, so that no stroke is clipped at the
-// edge of the picture.
-static double stroke;
 
 namespace {
 struct Box {
@@ -46,147 +42,152 @@ static Box bounds(const Figure &f)
 
 // Width and height in millimetres (inches) and a view box of the same numbers in
 // drawing units. Layers are declared in the namespace drawing programs read them in.
-static void head(const Figure &f, SvgStyle style)
+static void head(Out &o, const Figure &f, SvgStyle style, double stroke)
 {
     Box b = bounds(f);
     double w = (b.x1 - b.x0) + 2 * stroke, h = (b.y1 - b.y0) + 2 * stroke;
-    lit("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    lit(o, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" ");
     if (style.layers)
-        lit("xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" ");
-    lit("version=\"1.1\" width=\"");
-    num(w);
+        lit(o, "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" ");
+    lit(o, "version=\"1.1\" width=\"");
+    num(o, w);
     if (style.inches)
-        lit("in\" height=\"");
+        lit(o, "in\" height=\"");
     else
-        lit("mm\" height=\"");
-    num(h);
-    lit(style.inches ? "in\" viewBox=\"" : "mm\" viewBox=\"");
-    num(b.x0 - stroke);
-    lit(" ");
-    num(-(b.y1 + stroke));
-    lit(" ");
-    num(w);
-    lit(" ");
-    num(h);
-    lit("\">\n");
+        lit(o, "mm\" height=\"");
+    num(o, h);
+    lit(o, style.inches ? "in\" viewBox=\"" : "mm\" viewBox=\"");
+    num(o, b.x0 - stroke);
+    lit(o, " ");
+    num(o, -(b.y1 + stroke));
+    lit(o, " ");
+    num(o, w);
+    lit(o, " ");
+    num(o, h);
+    lit(o, "\">\n");
 }
 
 // A group that flips y so that the coordinates are the DXF's, y upwards; with a
 // part's name, a layer of that name.
-static void group(const char *layer)
+static void group(Out &o, const char *layer, double stroke)
 {
-    lit("<g ");
+    lit(o, "<g ");
     if (layer) {
         size_t n = std::strlen(layer);
-        lit("id=\"");
-        put(layer, n);
-        lit("\" inkscape:groupmode=\"layer\" inkscape:label=\"");
-        put(layer, n);
-        lit("\" ");
+        lit(o, "id=\"");
+        put(o, layer, n);
+        lit(o, "\" inkscape:groupmode=\"layer\" inkscape:label=\"");
+        put(o, layer, n);
+        lit(o, "\" ");
     }
-    lit("transform=\"scale(1,-1)\" fill=\"none\" stroke=\"#000000\" stroke-width=\"");
-    num(stroke);
-    lit("\">\n");
+    lit(o, "transform=\"scale(1,-1)\" fill=\"none\" stroke=\"#000000\" stroke-width=\"");
+    num(o, stroke);
+    lit(o, "\">\n");
 }
 
-static void circle(const Circle &c)
+static void circle(Out &o, const Circle &c)
 {
-    lit("<circle cx=\"");
-    num(c.x);
-    lit("\" cy=\"");
-    num(c.y);
-    lit("\" r=\"");
-    num(c.r);
-    lit("\"/>\n");
+    lit(o, "<circle cx=\"");
+    num(o, c.x);
+    lit(o, "\" cy=\"");
+    num(o, c.y);
+    lit(o, "\" r=\"");
+    num(o, c.r);
+    lit(o, "\"/>\n");
 }
 
 // The base curve in the DXF's colour 4 (cyan), the others black.
-static void path(const Curve &c)
+static void path(Out &o, const Curve &c)
 {
     if (c.side < 0)
-        lit("<path stroke=\"#00ffff\" d=\"M");
+        lit(o, "<path stroke=\"#00ffff\" d=\"M");
     else
-        lit("<path d=\"M");
+        lit(o, "<path d=\"M");
     for (size_t i = 0; i < c.pts.size(); i++) {
         if (i == 1)
-            lit("\nL");
+            lit(o, "\nL");
         else if (i > 1)
-            lit("\n");
-        lit(" ");
-        num(c.pts[i].x);
-        lit(" ");
-        num(c.pts[i].y);
+            lit(o, "\n");
+        lit(o, " ");
+        num(o, c.pts[i].x);
+        lit(o, " ");
+        num(o, c.pts[i].y);
     }
-    lit(" Z\"/>\n");
+    lit(o, " Z\"/>\n");
 }
 
 // A chain of arcs: a line or an elliptical-arc command to each next vertex, the
 // last back to the first, the numbers exact. The sweep flag 1 turns from +x towards
 // +y, counterclockwise in the drawing's own coordinates (the group flips them).
-static void arcPath(const Curve &c)
+static void arcPath(Out &o, const Curve &c)
 {
     if (c.side < 0)
-        lit("<path stroke=\"#00ffff\" d=\"M ");
+        lit(o, "<path stroke=\"#00ffff\" d=\"M ");
     else
-        lit("<path d=\"M ");
-    numExact(c.pts[0].x);
-    lit(" ");
-    numExact(c.pts[0].y);
+        lit(o, "<path d=\"M ");
+    numExact(o, c.pts[0].x);
+    lit(o, " ");
+    numExact(o, c.pts[0].y);
     for (size_t i = 0; i < c.pts.size(); i++) {
         Pt a = c.pts[i], b = c.pts[(i + 1) % c.pts.size()];
         double bulge = c.bulge[i];
         if (bulge == 0) {
-            lit("\nL ");
+            lit(o, "\nL ");
         } else {
             double r = arcRadius(a, b, bulge);
-            lit("\nA ");
-            numExact(r);
-            lit(" ");
-            numExact(r);
+            lit(o, "\nA ");
+            numExact(o, r);
+            lit(o, " ");
+            numExact(o, r);
             if (std::fabs(bulge) > 1)
-                lit(" 0 1 "); // more than half a turn
+                lit(o, " 0 1 "); // more than half a turn
             else
-                lit(" 0 0 ");
+                lit(o, " 0 0 ");
             if (bulge > 0)
-                lit("1 ");
+                lit(o, "1 ");
             else
-                lit("0 ");
+                lit(o, "0 ");
         }
-        numExact(b.x);
-        lit(" ");
-        numExact(b.y);
+        numExact(o, b.x);
+        lit(o, " ");
+        numExact(o, b.y);
     }
-    lit(" Z\"/>\n");
+    lit(o, " Z\"/>\n");
 }
 
 // With layers, one group for each part in file order: the guide circles, the
 // envelope passes (a part's further curves in its own group), the base curve.
-int writeSvg(const Figure &f, SvgStyle style)
+int writeSvg(const Sink &out, const Figure &f, SvgStyle style)
 {
-    stroke = style.inches ? 0.1 / 25.4 : 0.1;
-    blockBegin();
-    head(f, style);
+    // Thin enough to cut along, wide enough to see: a tenth of a millimetre in
+    // drawing units. Also the margin around the figure, so that no stroke is
+    // clipped at the edge of the picture.
+    double stroke = style.inches ? 0.1 / 25.4 : 0.1;
+    Out o(out);
+    head(o, f, style, stroke);
     if (!style.layers)
-        group(nullptr);
+        group(o, nullptr, stroke);
     else if (!f.circles.empty())
-        group(partName(partGuides));
+        group(o, partName(partGuides), stroke);
     for (const Circle &c : f.circles)
-        circle(c);
+        circle(o, c);
     bool open = !style.layers || !f.circles.empty();
     for (size_t i = 0; i < f.curves.size(); i++) {
         const Curve &c = f.curves[i];
         if (style.layers && (i == 0 || partOf(c) != partOf(f.curves[i - 1]))) {
             if (open)
-                lit("</g>\n");
-            group(partName(partOf(c)));
+                lit(o, "</g>\n");
+            group(o, partName(partOf(c)), stroke);
             open = true;
         }
         if (c.bulge.empty())
-            path(c);
+            path(o, c);
         else
-            arcPath(c);
+            arcPath(o, c);
     }
-    lit("</g>\n</svg>\n");
-    return blockEnd();
+    lit(o, "</g>\n</svg>\n");
+    return outEnd(o);
 }
+
+int writeSvg(const Figure &f, SvgStyle style) { return writeSvg(fileSink, f, style); }

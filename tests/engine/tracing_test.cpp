@@ -68,14 +68,20 @@ std::vector<std::vector<Vertex>> polylines(const std::string &text)
 std::vector<Vertex> baseCurve()
 {
     prerote();
-    auto p = polylines(captured([] { zirk01(nullptr, &dxfSink); }));
+    auto p = polylines(capturedOut([](Out &o) {
+        FileSink file = dxfPieces(&o);
+        zirk01(nullptr, &file);
+    }));
     return p.empty() ? std::vector<Vertex>{} : p[0];
 }
 
 std::vector<Vertex> envelope()
 {
     prerote();
-    auto p = polylines(captured([] { zirk02(nullptr, &dxfSink); }));
+    auto p = polylines(capturedOut([](Out &o) {
+        FileSink file = dxfPieces(&o);
+        zirk02(nullptr, &file);
+    }));
     return p.empty() ? std::vector<Vertex>{} : p[0];
 }
 
@@ -124,7 +130,10 @@ TEST(TraceToFile, EnvelopePassesPerModeRestoreTheSide)
     for (const auto &c : cases) {
         defaults(3, c.mode);
         prerote();
-        auto p = polylines(captured([] { envelopePasses(nullptr, &dxfSink); }));
+        auto p = polylines(capturedOut([](Out &o) {
+        FileSink file = dxfPieces(&o);
+        envelopePasses(nullptr, &file);
+    }));
         ASSERT_EQ(p.size(), c.polylines) << modeName(c.mode);
         for (const auto &pl : p)
             EXPECT_EQ(pl.size(), 90u) << modeName(c.mode);
@@ -137,7 +146,10 @@ TEST(TraceToFile, AllDrawsTheOuterEnvelopeFirst)
 {
     defaults(3, modeAll);
     prerote();
-    auto p = polylines(captured([] { envelopePasses(nullptr, &dxfSink); }));
+    auto p = polylines(capturedOut([](Out &o) {
+        FileSink file = dxfPieces(&o);
+        envelopePasses(nullptr, &file);
+    }));
     ASSERT_EQ(p.size(), 2u);
     // Segment 0 bulges outward on the outer side (r0 + 2e at its middle) and inward
     // on the inner side (r0 - 2e).
@@ -335,7 +347,7 @@ TEST(TraceToScreen, FirstPointsLandOnTheTruncatedPixels)
         Raster r;
         prerote();
         // Drawing on the screen must not touch the output file.
-        std::string file = captured([&] {
+        std::string file = reachingFile([&] {
             if (c.base)
                 zirk01(r.dc, nullptr);
             else

@@ -26,7 +26,6 @@
 #include "engine/curve_state.h"
 #include "export/bmp.h"
 #include "export/dxf.h"
-#include "export/outfile.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
 #include "support/capture.h"
@@ -52,15 +51,15 @@ std::string expected(const State &s, bool bmp)
     setFigure(s.R, s.e, s.z, s.n, s.m, s.t0);
     cs.t2 = 10;
     scaleRadii(s.fit, s.H);
-    return captured([&] {
+    return captured([&](const Sink &out) {
         if (bmp) {
             BackBuffer b = {};
             EXPECT_TRUE(makeBackBuffer(0, s.W, s.H, &b));
             composeScene(b.hBuffer, b.hpen1, b.hpen2, s.W, s.H);
-            EXPECT_EQ(saveBMP(nullptr, "expected.bmp", b.hBitmap, b.hBuffer), 0);
+            EXPECT_EQ(writeBmp(out, b.hBitmap), 0);
             freeBackBuffer(&b);
         } else {
-            EXPECT_EQ(writef(), 0);
+            EXPECT_EQ(writeTraces(out), 0);
         }
     });
 }
