@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 static void real(std::string *s, double v)
 {
@@ -12,12 +14,17 @@ static void real(std::string *s, double v)
     s->append(t, std::to_chars(t, t + sizeof t, v).ptr);
 }
 
-std::string curvesText(const std::vector<SolidCurve> &curves)
+std::string curvesText(const SolidOrder &order, const std::vector<SolidCurve> &curves)
 {
     bool arcs = false;
     for (const SolidCurve &c : curves)
         arcs = arcs || !c.bulge.empty();
     std::string s = arcs ? "zirkora-curves 2\n" : "zirkora-curves 1\n";
+    s += "solid " + order.kind + ' ';
+    real(&s, order.h);
+    s += ' ';
+    real(&s, order.tol);
+    s += order.inches ? " in\n" : " mm\n";
     for (const SolidCurve &c : curves) {
         s += "part " + c.name + (c.closed ? " closed " : " open ") + std::to_string(c.pts.size()) + "\n";
         for (size_t i = 0; i < c.pts.size(); i++) {
@@ -104,9 +111,37 @@ bool curve(Reader *r, SolidCurve *c, bool bulges)
     return true;
 }
 
+// A number of the solid line, all of the word, in lo < v <= hi.
+bool within(const std::string &w, double hi, double *v)
+{
+    const char *end = w.data() + w.size();
+    auto r = std::from_chars(w.data(), end, *v);
+    return r.ec == std::errc() && r.ptr == end && !w.empty() && *v > 0 && *v <= hi;
+}
+
+// The solid line: "solid KIND H [T [UNIT]]".
+bool solidLine(Reader *r, SolidOrder *o)
+{
+    const char *eol = static_cast<const char *>(std::memchr(r->p, '\n', (size_t)(r->end - r->p)));
+    if (!eol)
+        return false;
+    std::vector<std::string> w;
+    for (const char *q = r->p; q <= eol; q++)
+        if (q == r->p || q[-1] == ' ')
+            w.emplace_back(q, std::find_if(q, eol, [](char c) { return c == ' '; }));
+    r->p = eol + 1;
+    if (w.size() < 3 || w.size() > 5 || w[0] != "solid" || (w[1] != "step" && w[1] != "stl"))
+        return false;
+    o->kind = w[1];
+    o->tol = solidDefaultTolerance;
+    o->inches = w.size() == 5 && w[4] == "in";
+    return within(w[2], solidMaxThickness, &o->h) && (w.size() < 4 || within(w[3], solidMaxTolerance, &o->tol)) &&
+           (w.size() < 5 || w[4] == "mm" || w[4] == "in");
+}
+
 } // namespace
 
-bool readCurvesText(const std::string &text, std::vector<SolidCurve> *curves, std::string *why)
+bool readCurvesText(const std::string &text, SolidOrder *order, std::vector<SolidCurve> *curves, std::string *why)
 {
     Reader r = {text.data(), text.data() + text.size()};
     std::string w;
@@ -117,6 +152,11 @@ bool readCurvesText(const std::string &text, std::vector<SolidCurve> *curves, st
         return false;
     }
     r.p += 17;
+    if (!solidLine(&r, order)) {
+        *why = "the second line is not \"solid step|stl H [T [mm|in]]\" with 0 < H <= " +
+               std::to_string((long)solidMaxThickness) + " and 0 < T <= " + std::to_string((long)solidMaxTolerance);
+        return false;
+    }
     while (r.word(&w, ' ')) {
         if (w != "part")
             break;

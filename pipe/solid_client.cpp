@@ -8,7 +8,6 @@
 #include <fcntl.h>
 
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -17,7 +16,7 @@
 
 extern char **environ;
 
-std::string solidCurves(const Figure &f, int tipsEvery)
+std::string solidCurves(const Figure &f, int tipsEvery, const SolidOrder &order)
 {
     std::vector<SolidCurve> curves;
     for (const Curve &c : f.curves) {
@@ -30,7 +29,7 @@ std::string solidCurves(const Figure &f, int tipsEvery)
         s.bulge = c.bulge;
         curves.push_back(std::move(s));
     }
-    return curvesText(curves);
+    return curvesText(order, curves);
 }
 
 // zirkora-solid in the folder of this program's own executable: never looked up
@@ -47,7 +46,7 @@ static std::string sibling()
 
 // Starts the program with its standard input and output on two pipes; its
 // standard error is ours, so that its reasons reach the user.
-static pid_t start(const std::string &prog, const char *kind, const SolidMaking &m, int *in, int *out)
+static pid_t start(const std::string &prog, int *in, int *out)
 {
     int a[2], b[2];
     if (pipe2(a, O_CLOEXEC) != 0)
@@ -56,15 +55,11 @@ static pid_t start(const std::string &prog, const char *kind, const SolidMaking 
         close(a[0]), close(a[1]);
         return -1;
     }
-    char hs[32], ts[32];
-    *std::to_chars(hs, hs + sizeof hs - 1, m.h).ptr = 0;
-    *std::to_chars(ts, ts + sizeof ts - 1, m.tol).ptr = 0;
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, a[0], 0);
     posix_spawn_file_actions_adddup2(&fa, b[1], 1);
-    char unit[] = "mm", inch[] = "in";
-    char *argv[] = {const_cast<char *>(prog.c_str()), const_cast<char *>(kind), hs, ts, m.inches ? inch : unit, nullptr};
+    char *argv[] = {const_cast<char *>(prog.c_str()), nullptr};
     pid_t pid = -1;
     int rc = posix_spawn(&pid, prog.c_str(), &fa, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&fa);
@@ -88,7 +83,7 @@ int solidFile(const Figure &f, int tipsEvery, const char *kind, const SolidMakin
 {
     std::string prog = sibling();
     int in = -1, out = -1;
-    pid_t pid = prog.empty() ? -1 : start(prog, kind, m, &in, &out);
+    pid_t pid = prog.empty() ? -1 : start(prog, &in, &out);
     if (pid < 0) {
         std::fprintf(stderr, "zirkora-export: cannot run %s: %s\n", prog.empty() ? "zirkora-solid" : prog.c_str(),
                      std::strerror(errno));
@@ -99,7 +94,7 @@ int solidFile(const Figure &f, int tipsEvery, const char *kind, const SolidMakin
     struct sigaction ignore = {}, was;
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &was);
-    bool sent = writeAll(in, solidCurves(f, tipsEvery));
+    bool sent = writeAll(in, solidCurves(f, tipsEvery, {kind, m.h, m.tol, m.inches}));
     close(in);
     sigaction(SIGPIPE, &was, nullptr);
     bool taken = readAll(out, to);

@@ -6,13 +6,15 @@
 
 #include "base/sink.h"
 #include "geometry/figure.h"
+#include "pipe/curve_list.h"
 
 // The curves as zirkora-solid reads them, each named by its part (curveName). With tipsEvery > 0 the envelope curves
 // are the traces themselves and every tipsEvery-th vertex ends a segment: a corner. A chain of arcs goes with its
 // bulges.
-std::string solidCurves(const Figure &f, int tipsEvery);
+std::string solidCurves(const Figure &f, int tipsEvery, const SolidOrder &order);
 // What the solids are made with: the thickness, the file's tolerance (the STEP
-// file's walls keep within it) and the STEP file's unit, inches or millimetres.
+// file's walls keep within it) and the STEP file's unit, inches or millimetres;
+// they travel in the list's solid line with the kind.
 struct SolidMaking {
     double h, tol;
     bool inches;
