@@ -18,6 +18,7 @@
 
 namespace {
 
+namespace {
 struct P3 {
     double x, y, z;
 };
@@ -26,6 +27,7 @@ struct Mesh {
     std::string body;
     uint32_t count = 0;
 };
+} // namespace
 
 void put32(std::string *s, uint32_t v)
 {

@@ -157,14 +157,14 @@ TEST(SolidSoundness, OnceFaultyFiguresEndWithTheirOutcome)
           "--thickness", "20", "--only", "base"}, "a.stl", 0, nullptr},
         // At the cusp (R = |z| e) the rotor of |z| = 2 is a segment: no solid.
         {{"--R", "75.516", "--e", "37.758", "--z", "2", "--mode", "all", "--tolerance", "0.05", "--units", "in",
-          "--thickness", "1", "--only", "inner"}, "b.stl", 2, "part inner is thinner than the tolerance"},
+          "--thickness", "1", "--only", "inner"}, "b.stl", 2, "part inner is thinner than a strip"},
         {{"--R", "75.516", "--e", "37.758", "--z", "2", "--mode", "all", "--tolerance", "0.05", "--units", "in",
           "--thickness", "1", "--only", "outer"}, "b.stl", 0, nullptr},
         // Parts that touch in one mesh: said, with the way out.
         {{"--mode", "all", "--thickness", "5"}, "t.stl", 0, "--only"},
         // Near a cusp, and a thickness the files cannot hold.
         {{"--R", "143.203", "--e", "71.6015", "--z", "-2", "--mode", "in", "--tolerance", "0.05", "--thickness", "1"},
-         "x.step", 2, "part inner is thinner than the tolerance"},
+         "x.step", 2, "part inner is thinner than a strip"},
         {{"--R", "143.203", "--e", "71.6015", "--z", "-2", "--mode", "in", "--tolerance", "0.05", "--thickness", "1",
           "--only", "base"}, "x.step", 0, nullptr},
         {{"--R", "143.20301", "--e", "71.6015", "--z", "-2", "--mode", "in", "--tolerance", "0.05", "--thickness", "1",
