@@ -1,5 +1,5 @@
 // BMP writer: the back buffer as an uncompressed 24-bit bitmap, bottom row first,
-// assembled in one zero-filled block and written to hFile in one write.
+// streamed to hFile a block of rows at a time.
 #pragma once
 #include "platform/gdi.h"
 

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "engine/curve_state.h"
+#include "engine/generators.h"
 #include "engine/tracing.h"
 #include "export/progress.h"
 
@@ -77,6 +80,213 @@ static double deviationAt(int n)
     return deviation(f);
 }
 
+// Vertex m (from 1) of the curve c at n steps a segment, as the tracers compute it
+// in the state traceFigure leaves.
+static Pt traced(const Curve &c, int n, int m, int ck1)
+{
+    if (c.pass == 0) {
+        cs.ck1 = ck1;
+        int n1 = std::abs((int)cs.z) * n;
+        basePoint(((cs.z * 6.2831853) / n1) * m);
+    } else {
+        cs.ck1 = c.side;
+        int i = (m - 1) / n, j = (m - 1) % n + 1;
+        int s = cs.ck1 == 0 ? 1 - 2 * (i % 2) : 2 * (i % 2) - 1;
+        envelopePoint(((i + (double)j / n) / (cs.z + cs.z) + 1 / (cs.z * 4)) * 6.2831853, s);
+    }
+    Pt p = {cs.x01 + cs.x, cs.y01 + cs.y};
+    cs.ck1 = ck1;
+    return p;
+}
+
+// How far the fine trace strays from chord s (from 0) of c at n steps, a to b, as
+// the whole measure finds it there: chord s runs from vertex s (the last for s = 0)
+// to vertex s + 1, and fine steps 16 s + 1 .. 16 s + 15 lie on it.
+static double chordDeviation(const Curve &c, int n, int s, Pt a, Pt b, int ck1)
+{
+    double worst = 0;
+    for (int r = 1; r < fineSteps; r++) {
+        Pt p = traced(c, n * fineSteps, s * fineSteps + r, ck1);
+        worst = std::max(worst, toSegment(p.x, p.y, a, b));
+    }
+    return worst;
+}
+
+
+// An envelope's tip: the last vertex of a segment (from 0), where two arcs meet.
+static bool tip(const Curve &c, int n, long long k) { return c.pass != 0 && (k + 1) % n == 0; }
+
+// The sag of each chord of c at n steps, from the polyline's bends at its two ends
+// across it: a bend of h^2 P'' gives the arc between two vertices a sag of an eighth
+// of it, and the mean of the two ends is the bend at the chord's middle. At a tip,
+// where the bend is that of the corner, the vertex next inwards stands for it.
+// Where the polyline turns by more than a few degrees (a cusp, a tip) the chords
+// near it do not follow a smooth arc closely enough for that: they are marked.
+struct Sags {
+    std::vector<double> sag;
+    std::vector<bool> sharp;
+};
+
+static Sags chordSags(const Curve &c, int n)
+{
+    const std::vector<Pt> &v = c.pts;
+    long long M = (long long)v.size();
+    auto at = [&](long long k) { return v[(size_t)((k % M + M) % M)]; };
+    std::vector<Pt> bend((size_t)M);
+    std::vector<bool> turns((size_t)M);
+    for (long long k = 0; k < M; k++) {
+        Pt p = at(k - 1), q = v[(size_t)k], r = at(k + 1);
+        double ux = q.x - p.x, uy = q.y - p.y, vx = r.x - q.x, vy = r.y - q.y, dot = ux * vx + uy * vy;
+        bend[(size_t)k] = {vx - ux, vy - uy};
+        turns[(size_t)k] = !(dot > 0 && std::fabs(ux * vy - uy * vx) < 0.1 * dot);
+    }
+    auto turn = [&](long long k) { return turns[(size_t)((k % M + M) % M)]; };
+    Sags r = {std::vector<double>((size_t)M), std::vector<bool>((size_t)M)};
+    for (long long s = 0; s < M; s++) {
+        long long a = (s + M - 1) % M, b = s;
+        double dx = v[(size_t)b].x - v[(size_t)a].x, dy = v[(size_t)b].y - v[(size_t)a].y;
+        double len = std::sqrt(dx * dx + dy * dy);
+        long long ka = tip(c, n, a) ? (b + 1) % M : a, kb = tip(c, n, b) ? (a + M - 1) % M : b;
+        Pt da = bend[(size_t)ka], db = bend[(size_t)kb];
+        bool sharp = !(len > 0) || turn(s - 2) || turn(s - 1) || turn(s) || turn(s + 1);
+        r.sharp[(size_t)s] = sharp;
+        r.sag[(size_t)s] = sharp ? (std::sqrt(da.x * da.x + da.y * da.y) + std::sqrt(db.x * db.x + db.y * db.y)) / 16
+                                 : std::fabs(dx * (da.y + db.y) - dy * (da.x + db.x)) / (16 * len);
+    }
+    return r;
+}
+
+// The chords of one curve at n, measured one at a time as the whole measure
+// measures them; worst is the largest deviation found.
+struct Chords {
+    const Curve *c;
+    int n, ck1;
+    long long M;
+    double worst;
+    void chords(long long s0, long long s1) // s0 .. s1 - 1, sharing their ends
+    {
+        if (s0 >= s1)
+            return;
+        Pt a = traced(*c, n, s0 == 0 ? (int)M : (int)s0, ck1);
+        for (long long s = s0; s < s1; s++) {
+            Pt b = traced(*c, n, (int)s + 1, ck1);
+            worst = std::max(worst, chordDeviation(*c, n, (int)s, a, b, ck1));
+            a = b;
+        }
+    }
+    // The chords at the curve's ends and at an envelope's tips, where a polyline's
+    // bends say least.
+    void ends()
+    {
+        if (c->pass == 0) {
+            chords(0, 1), chords(M - 1, M);
+            return;
+        }
+        for (long long s = 0; s < M; s += n)
+            chords(s, s + 1), chords(s + n - 1, s + n);
+    }
+};
+
+// The state a trace to a file starts from: the user's units, the pivot.
+static void traceStart(int n)
+{
+    setSteps(n);
+    cs.x01 = cs.y01 = 0;
+    cs.r0 = cs.r0_d, cs.e = cs.e_d;
+    prerote();
+}
+
+// The chords' sags at a coarse resolution, which show where the curves bend most:
+// kept for the state it was made for.
+struct Profile {
+    int n = 0;
+    double R = 0, e = 0, z = 0;
+    int t0 = 0, ck1 = 0, n0 = 0;
+    std::vector<Curve> curves;
+    std::vector<Sags> sags;
+};
+
+static const Profile &profileAt(int n)
+{
+    static Profile p;
+    if (p.n == n && p.R == cs.r0_d && p.e == cs.e_d && p.z == cs.z && p.t0 == cs.t0 && p.ck1 == cs.ck1 &&
+        p.n0 == cs.n0)
+        return p;
+    p = Profile{n, cs.r0_d, cs.e_d, cs.z, cs.t0, cs.ck1, cs.n0, {}, {}};
+    setSteps(n);
+    Figure f;
+    collectFigure(&f);
+    for (const Curve &c : f.curves)
+        p.sags.push_back(chordSags(c, n));
+    p.curves = std::move(f.curves);
+    return p;
+}
+
+// The profile's steps a segment, and how many of its stretches, those that bend
+// most, a quick measure looks at.
+static constexpr int profileSteps = 64;
+static constexpr size_t topStretches = 64;
+
+// The largest deviation of the chords at n where the curves bend most: at most the
+// whole measure, and near it.
+static double topDeviation(int n)
+{
+    int pn = std::min(n, profileSteps);
+    const Profile &p = profileAt(pn);
+    std::vector<std::pair<double, std::pair<size_t, size_t>>> all;
+    for (size_t i = 0; i < p.sags.size(); i++)
+        for (size_t q = 0; q < p.sags[i].sag.size(); q++)
+            all.push_back({p.sags[i].sag[q], {i, q}});
+    size_t k = std::min(topStretches, all.size());
+    std::partial_sort(all.begin(), all.begin() + (long)k, all.end(), std::greater<>());
+    traceStart(n);
+    int ck1 = cs.ck1;
+    long long M = (long long)std::abs((int)cs.z) * n;
+    double worst = 0;
+    for (size_t j = 0; j < k; j++) {
+        auto [i, q] = all[j].second;
+        Chords c = {&p.curves[i], n, ck1, M, worst};
+        c.chords(((long long)q * n + pn - 1) / pn, ((long long)(q + 1) * n + pn - 1) / pn);
+        worst = c.worst;
+    }
+    return worst;
+}
+
+// A chord's deviation is taken to be at most this much above its sag.
+static constexpr double sagMargin = 1.01;
+
+// Whether the whole measure at n is within tol: every chord whose sag, with the
+// margin, could exceed tol is measured, and the ends, tips and cusps. Leaves in
+// *worst the largest deviation measured: the whole measure's when beyond tol.
+static bool within(int n, double tol, double *worst)
+{
+    setSteps(n);
+    Figure f;
+    collectFigure(&f);
+    int ck1 = cs.ck1;
+    long long M = (long long)std::abs((int)cs.z) * n;
+    *worst = 0;
+    for (const Curve &c : f.curves) {
+        Chords k = {&c, n, ck1, M, *worst};
+        k.ends();
+        Sags sg = chordSags(c, n);
+        for (long long s = 0; s < M; s++)
+            if (sg.sharp[(size_t)s] || sg.sag[(size_t)s] * sagMargin > std::max(tol, k.worst))
+                k.chords(s, s + 1);
+        *worst = k.worst;
+    }
+    return *worst <= tol;
+}
+
+// Figures whose whole fine trace is this small are measured whole.
+static constexpr long long smallTrace = 1 << 16;
+
+static bool cheap(int n)
+{
+    setSteps(n);
+    return (long long)fineSteps * fileVertices() <= smallTrace;
+}
+
 // The largest n within 100000 steps and maxVertices vertices.
 static int largestSteps(long long maxVertices)
 {
@@ -85,10 +295,49 @@ static int largestSteps(long long maxVertices)
     return (int)std::min<long long>(100000, maxVertices / perStep);
 }
 
+// Where 1 / n^2 puts the answer from a deviation d at n.
+static int predicted(int n, double d, double tol) { return (int)std::min(2e9, std::ceil(n * std::sqrt(d / tol))); }
+
+// n fails: a chord where the curves bend most strays beyond tol, or, when none
+// does, the whole measure says so.
+static bool fails(int n, double tol)
+{
+    double worst;
+    return topDeviation(n) > tol || !within(n, tol, &worst);
+}
+
+// From the deviation d at n (beyond tol): the quick measure where the curves bend
+// most goes where 1 / n^2 puts the answer until it stays; then the smallest n
+// that the whole measure passes and whose n - 1 fails, near there.
+static int nearPrediction(int n, double d, double tol, int lo, int top)
+{
+    int g = std::clamp(predicted(n, d, tol), lo + 1, top);
+    for (int k = 0; k < 8; k++) {
+        double dg = topDeviation(g);
+        if ((g == top && dg > tol) || (g >= 16 && predicted(g, dg, tol) > 2.0 * top))
+            return 0; // as the doubling finds: none within the largest n
+        int next = std::clamp(predicted(g, dg, tol), lo + 1, top);
+        if (next == g)
+            break;
+        g = next;
+    }
+    double worst;
+    while (!within(g, tol, &worst)) {
+        if (g == top)
+            return 0;
+        g = std::clamp(predicted(g, worst, tol), g + 1, top);
+    }
+    while (g - 1 > lo && !fails(g - 1, tol))
+        g--;
+    return g;
+}
+
 // The deviation falls about as 1 / n^2: n doubles until the tolerance is met (or,
 // from n = 16 on, until 1 / n^2 puts the answer beyond twice the largest n: then
 // none meets it); in the last interval the first tries go where 1 / n^2 puts the
 // answer (and one step below it), the rest halve what is left, down to one step.
+// Beyond the resolutions whose whole measure is cheap the search goes where 1 / n^2
+// puts the answer and measures the chords that decide it.
 static int search(double tol, long long maxVertices)
 {
     int top = largestSteps(maxVertices);
@@ -101,6 +350,11 @@ static int search(double tol, long long maxVertices)
         if (hi == top || (hi >= 16 && hi * std::sqrt(d / tol) > 2.0 * top))
             return 0;
         hi = std::min(2 * hi, top);
+        if (!cheap(hi)) {
+            hi = nearPrediction(lo, dlo, tol, lo, top);
+            setSteps(hi);
+            return hi;
+        }
     }
     bool met = false;
     for (int tries = 0; hi - lo > 1; tries++) {
