@@ -295,6 +295,28 @@ static int largestSteps(long long maxVertices)
     return (int)std::min<long long>(100000, maxVertices / perStep);
 }
 
+// A chord of an arc between parameters h apart lies within h^2 / 8 max |P''| of
+// it. The base curve R (cos(a/z), sin(a/z)) + e (cos a, sin a) has |P''| <= R / z^2
+// + e, a step of a being 6.2831853 / n. An envelope pass is e^(2ip) ((R + g) + i q)
+// with g = 2 s e cos(zp) f, f = sqrt(1 - c sin^2(zp)) >= |cos(zp)| (c <= 1 where it
+// exists), q = k sin(2zp): |g|, |g'|, |g''| <= 2e (1, z (1 + c), z^2 (1 + 4c + c^2)),
+// |q|, |q'|, |q''| <= k (1, 2z, 4z^2), and |P''| <= |rho''| + 4 |rho'| + 4 |rho|, a step
+// of p being 6.2831853 / (2 z n). The motions are rigid. A little is added for the
+// rounding of the points.
+double deviationBound()
+{
+    double R = std::fabs(cs.r0_d), e = std::fabs(cs.e_d), z = std::fabs((double)(int)cs.z), n = cs.n4;
+    double h = 6.2831853 / n;
+    double worst = h * h / 8 * (R / (z * z) + e);
+    if (std::abs((int)cs.z) * e <= R) {
+        double c = std::pow((z * e) / R, 2.0), k = z * e * e / R, hp = h / (2 * z);
+        double g0 = 2 * e, g1 = 2 * e * z * (1 + c), g2 = 2 * e * z * z * (1 + 4 * c + c * c);
+        double rho = R + g0 + k, rho1 = g1 + 2 * z * k, rho2 = g2 + 4 * z * z * k;
+        worst = std::max(worst, hp * hp / 8 * (rho2 + 4 * rho1 + 4 * rho));
+    }
+    return worst + 1e-12 * (R + 4 * e);
+}
+
 // Where 1 / n^2 puts the answer from a deviation d at n.
 static int predicted(int n, double d, double tol) { return (int)std::min(2e9, std::ceil(n * std::sqrt(d / tol))); }
 

@@ -188,6 +188,8 @@ static double offsetTolerance(const Options &o)
         return o.tol;
     if (!o.nFrom)
         return 0.001;
+    if (deviationBound() <= offsetMinTolerance)
+        return offsetMinTolerance; // no need to measure: the polylines lie closer than that
     return std::max(offsetMinTolerance, deviation(fig, 2));
 }
 
@@ -278,9 +280,20 @@ static int solids(const Options &o)
                      {o.thick, fileTolerance(o), o.inches}, &solid);
 }
 
+// Offset curves come from the exact curves: the traces at n matter only for what
+// --info measures and for the tolerance of an explicit --n, when the polylines may
+// stray farther than the offsets' floor.
+static bool tracesNeeded(const Options &o)
+{
+    return !offsets(o) || o.info || (o.tol <= 0 && o.nFrom && deviationBound() > offsetMinTolerance);
+}
+
 static int polylineFigure(Options *o)
 {
-    collectFigure(&fig);
+    if (tracesNeeded(*o))
+        collectFigure(&fig);
+    else
+        collectOutline(&fig);
     if (o->info)
         dev = deviation(fig);
     int rc = offsets(*o) ? offset(o) : 0;

@@ -141,6 +141,34 @@ TEST(Resolution, ChoosesTheNOfTheWholeMeasure)
     }
 }
 
+// The bound that spares the offsets a trace at a large n: never below what the
+// measure finds, also where the curves have cusps or the envelope's tips meet at a
+// right angle, and close enough to it to be of use (within some 20 times).
+TEST(Resolution, BoundHoldsTheDeviation)
+{
+    const struct {
+        double R, e, z;
+        Mode m;
+        int t0;
+    } cases[] = {
+        {120, 20, 3, modeAll, 0},   {10000, 100, 100, modeAll, 0}, {100, 50, 2, modeAll, 30},
+        {100, 14, -7, modeAll, 0},  {100, 45, 3, modeOut, 90},     {100, 20, 1, modeAll, 10},
+        {100, 40, 5, modeIn, 0},    {12000, 2000, 3, modeAll, 0},
+    };
+    for (const auto &c : cases)
+        for (int n : {1, 3, 30, 200}) {
+            SCOPED_TRACE(testing::Message() << "R " << c.R << " e " << c.e << " z " << c.z << " n " << n);
+            state(c.R, c.e, c.z, n, c.m, c.t0);
+            double bound = deviationBound();
+            double d = deviation(traced(n)), mid = deviation(traced(n), 2);
+            EXPECT_GE(bound, d);
+            EXPECT_GE(bound, mid);
+            if (n >= 30) {
+                EXPECT_LT(bound, 20 * d);
+            }
+        }
+}
+
 TEST(Resolution, NoResolutionReachesIt)
 {
     state(10000, 100, 100, 30, modeAll, 0);
