@@ -122,10 +122,12 @@ static bool tip(const Curve &c, int n, long long k) { return c.pass != 0 && (k +
 // where the bend is that of the corner, the vertex next inwards stands for it.
 // Where the polyline turns by more than a few degrees (a cusp, a tip) the chords
 // near it do not follow a smooth arc closely enough for that: they are marked.
+namespace {
 struct Sags {
     std::vector<double> sag;
     std::vector<bool> sharp;
 };
+} // namespace
 
 static Sags chordSags(const Curve &c, int n)
 {
@@ -158,6 +160,7 @@ static Sags chordSags(const Curve &c, int n)
 
 // The chords of one curve at n, measured one at a time as the whole measure
 // measures them; worst is the largest deviation found.
+namespace {
 struct Chords {
     const Curve *c;
     int n, ck1;
@@ -186,6 +189,7 @@ struct Chords {
             chords(s, s + 1), chords(s + n - 1, s + n);
     }
 };
+} // namespace
 
 // The state a trace to a file starts from: the user's units, the pivot.
 static void traceStart(int n)
@@ -198,6 +202,7 @@ static void traceStart(int n)
 
 // The chords' sags at a coarse resolution, which show where the curves bend most:
 // kept for the state it was made for.
+namespace {
 struct Profile {
     int n = 0;
     double R = 0, e = 0, z = 0;
@@ -205,6 +210,7 @@ struct Profile {
     std::vector<Curve> curves;
     std::vector<Sags> sags;
 };
+} // namespace
 
 static const Profile &profileAt(int n)
 {
@@ -267,6 +273,7 @@ static bool within(int n, double tol, double *worst)
     long long M = (long long)std::abs((int)cs.z) * n;
     *worst = 0;
     for (const Curve &c : f.curves) {
+        report(doing, (double)(&c - f.curves.data()) / f.curves.size());
         Chords k = {&c, n, ck1, M, *worst};
         k.ends();
         Sags sg = chordSags(c, n);
