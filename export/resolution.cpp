@@ -125,38 +125,42 @@ static bool tip(const Curve &c, int n, long long k) { return c.pass != 0 && (k +
 namespace {
 struct Sags {
     std::vector<double> sag;
-    std::vector<bool> sharp;
+    std::vector<char> sharp;
 };
 } // namespace
 
 static Sags chordSags(const Curve &c, int n)
 {
     const std::vector<Pt> &v = c.pts;
-    long long M = (long long)v.size();
-    auto at = [&](long long k) { return v[(size_t)((k % M + M) % M)]; };
-    std::vector<Pt> bend((size_t)M);
-    std::vector<bool> turns((size_t)M);
-    for (long long k = 0; k < M; k++) {
-        Pt p = at(k - 1), q = v[(size_t)k], r = at(k + 1);
+    size_t M = v.size();
+    auto prev = [M](size_t k) { return k == 0 ? M - 1 : k - 1; };
+    auto next = [M](size_t k) { return k + 1 == M ? 0 : k + 1; };
+    std::vector<Pt> bend(M);
+    std::vector<char> turns(M);
+    for (size_t k = 0; k < M; k++) {
+        Pt p = v[prev(k)], q = v[k], r = v[next(k)];
         double ux = q.x - p.x, uy = q.y - p.y, vx = r.x - q.x, vy = r.y - q.y, dot = ux * vx + uy * vy;
-        bend[(size_t)k] = {vx - ux, vy - uy};
-        turns[(size_t)k] = !(dot > 0 && std::fabs(ux * vy - uy * vx) < 0.1 * dot);
+        bend[k] = {vx - ux, vy - uy};
+        turns[k] = !(dot > 0 && std::fabs(ux * vy - uy * vx) < 0.1 * dot);
     }
-    auto turn = [&](long long k) { return turns[(size_t)((k % M + M) % M)]; };
-    Sags r = {std::vector<double>((size_t)M), std::vector<bool>((size_t)M)};
-    for (long long s = 0; s < M; s++) {
-        long long a = (s + M - 1) % M, b = s;
-        double dx = v[(size_t)b].x - v[(size_t)a].x, dy = v[(size_t)b].y - v[(size_t)a].y;
-        double len = std::sqrt(dx * dx + dy * dy);
-        long long ka = tip(c, n, a) ? (b + 1) % M : a, kb = tip(c, n, b) ? (a + M - 1) % M : b;
-        Pt da = bend[(size_t)ka], db = bend[(size_t)kb];
-        bool sharp = !(len > 0) || turn(s - 2) || turn(s - 1) || turn(s) || turn(s + 1);
-        r.sharp[(size_t)s] = sharp;
-        r.sag[(size_t)s] = sharp ? (std::sqrt(da.x * da.x + da.y * da.y) + std::sqrt(db.x * db.x + db.y * db.y)) / 16
-                                 : std::fabs(dx * (da.y + db.y) - dy * (da.x + db.x)) / (16 * len);
+    Sags r = {std::vector<double>(M), std::vector<char>(M)};
+    for (size_t s = 0; s < M; s++) {
+        size_t a = prev(s), b = s;
+        double dx = v[b].x - v[a].x, dy = v[b].y - v[a].y, len = std::sqrt(dx * dx + dy * dy);
+        size_t ka = tip(c, n, (long long)a) ? next(b) : a, kb = tip(c, n, (long long)b) ? prev(a) : b;
+        Pt da = bend[ka], db = bend[kb];
+        bool sharp = !(len > 0) || turns[prev(a)] || turns[a] || turns[b] || turns[next(b)];
+        r.sharp[s] = sharp;
+        r.sag[s] = sharp ? (std::sqrt(da.x * da.x + da.y * da.y) + std::sqrt(db.x * db.x + db.y * db.y)) / 16
+                         : std::fabs(dx * (da.y + db.y) - dy * (da.x + db.x)) / (16 * len);
     }
     return r;
 }
+
+// How far another fine step of a smooth chord is taken to stray at most beyond its
+// middle: on a chord of an arc whose bend changes little within it, the middle
+// strays most.
+static constexpr double middleMargin = 1.0001;
 
 // The chords of one curve at n, measured one at a time as the whole measure
 // measures them; worst is the largest deviation found.
@@ -176,6 +180,18 @@ struct Chords {
             worst = std::max(worst, chordDeviation(*c, n, (int)s, a, b, ck1));
             a = b;
         }
+    }
+    // Chord s, a to b, on a smooth arc: the fine step at its middle strays most,
+    // unless the arc's bend changes sharply within the chord, and those chords are
+    // marked sharp. So the others are measured only where the middle comes within
+    // a hair of bar.
+    void smooth(long long s, Pt a, Pt b, double bar)
+    {
+        Pt p = traced(*c, n * fineSteps, (int)s * fineSteps + fineSteps / 2, ck1);
+        double mid = toSegment(p.x, p.y, a, b);
+        worst = std::max(worst, mid);
+        if (mid * middleMargin > bar)
+            worst = std::max(worst, chordDeviation(*c, n, (int)s, a, b, ck1));
     }
     // The chords at the curve's ends and at an envelope's tips, where a polyline's
     // bends say least.
@@ -277,9 +293,14 @@ static bool within(int n, double tol, double *worst)
         Chords k = {&c, n, ck1, M, *worst};
         k.ends();
         Sags sg = chordSags(c, n);
-        for (long long s = 0; s < M; s++)
-            if (sg.sharp[(size_t)s] || sg.sag[(size_t)s] * sagMargin > std::max(tol, k.worst))
+        const std::vector<Pt> &v = c.pts;
+        for (long long s = 0; s < M; s++) {
+            double bar = std::max(tol, k.worst);
+            if (sg.sharp[(size_t)s])
                 k.chords(s, s + 1);
+            else if (sg.sag[(size_t)s] * sagMargin > bar)
+                k.smooth(s, s == 0 ? v.back() : v[(size_t)s - 1], v[(size_t)s], bar);
+        }
         *worst = k.worst;
     }
     return *worst <= tol;
