@@ -1,8 +1,10 @@
-// The BMP pictures the exporter writes, byte for byte: FNV-1a hashes of files
-// written while the whole picture was still put together in memory before one
-// write (computed apart from this program, with a few lines of Python over those
-// files), for odd widths (row padding), one-pixel heights and larger pictures. And
-// a picture whose write fails part way through its rows leaves the old file whole.
+// Files the exporter writes, byte for byte as before its work was cut down: FNV-1a
+// hashes (computed apart from this program, with a few lines of Python) of the BMP
+// pictures written while the whole picture was put together in memory for one
+// write, at odd widths (row padding), one-pixel heights and larger sizes, and of
+// drawings at a tolerance whose n was chosen by tracing the whole figure 16 times
+// finer at every try. And a picture whose write fails part way through its rows
+// leaves the old file whole.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -33,7 +35,7 @@ std::vector<std::string> words(const std::string &line)
     return w;
 }
 
-TEST(PictureBytes, AsTheyWereBeforeTheRowsStreamed)
+TEST(FilesAsBefore, Pictures)
 {
     const struct {
         const char *args;
@@ -60,7 +62,31 @@ TEST(PictureBytes, AsTheyWereBeforeTheRowsStreamed)
 }
 
 // 3 148 854 bytes of rows in blocks of about a megabyte: the limit stops the third.
-TEST(PictureBytes, FailureAmidTheRowsKeepsTheOldFile)
+// The same n, so the same drawing, for cusps (|z| e = R), tips at a right angle,
+// both signs of z, an angle, a base curve without envelope.
+TEST(FilesAsBefore, DrawingsAtATolerance)
+{
+    const struct {
+        const char *args;
+        size_t size;
+        uint64_t hash;
+    } cases[] = {
+        {"--z 100 --R 10000 --e 100 --mode all --tolerance 0.001", 10838428, 0xfd21108ff583f809ull},
+        {"--mode all --tolerance 0.0001", 574301, 0x43a604d53e8c10bcull},
+        {"--z 5 --R 100 --e 24 --mode out --t0 17 --tolerance 0.00003", 561139, 0x7923494217c570e6ull},
+        {"--z -7 --R 100 --e 14 --mode all --tolerance 0.0002", 694211, 0x30fe00945c1fb508ull},
+        {"--z 30 --R 100 --e 3.3333 --mode all --tolerance 0.00005", 2534567, 0x03081e6ea0c9b437ull},
+        {"--z 2 --R 100 --e 60 --mode all --tolerance 0.001", 67668, 0xb4ad5b1bf77d9273ull},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string d = exportTo(words(c.args), "drawing.dxf");
+        EXPECT_EQ(d.size(), c.size);
+        EXPECT_EQ(fnv1a(d), c.hash);
+    }
+}
+
+TEST(FilesAsBefore, PictureFailureAmidTheRowsKeepsTheOldFile)
 {
     std::string dir = tmp("picture-keep");
     mkdir(dir.c_str(), 0777);
