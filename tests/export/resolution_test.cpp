@@ -20,6 +20,14 @@ void state(double R, double e, double z, int n, Mode m, int t0)
     setFigure(R, e, z, n, m, t0);
 }
 
+// A figure of a table, and the tolerance it is searched for where it has one.
+struct Figured {
+    double R, e, z;
+    Mode m;
+    int t0;
+    double tol = 0;
+};
+
 void steps(int n) { setFigure(cs.r0_d, cs.e_d, cs.z, n, currentMode(), cs.t0); }
 
 Figure traced(int n)
@@ -55,12 +63,7 @@ double strays(int n)
 
 TEST(Resolution, ToleranceMetAndHalfTheStepsMissIt)
 {
-    const struct {
-        double R, e, z;
-        Mode m;
-        int t0;
-        double tol;
-    } cases[] = {
+    const Figured cases[] = {
         {120, 20, 3, modeIn, 0, 0.01},
         {100, 20, 3, modeOut, 25, 0.02},
         {100, 12, -5, modeAll, 0, 0.05},
@@ -117,12 +120,7 @@ int referenceSteps(double tol, long long maxVertices)
 // search that measures everything, and so the same file.
 TEST(Resolution, ChoosesTheNOfTheWholeMeasure)
 {
-    const struct {
-        double R, e, z;
-        Mode m;
-        int t0;
-        double tol;
-    } cases[] = {
+    const Figured cases[] = {
         {10000, 100, 100, modeAll, 0, 0.001},  {10000, 100, 100, modeAll, 0, 0.01},
         {120, 20, 3, modeAll, 0, 0.0001},      {120, 20, 3, modeIn, 0, 0.05},
         {100, 24, 5, modeOut, 17, 0.00003},    {100, 14, -7, modeAll, 0, 0.0002},
@@ -146,14 +144,10 @@ TEST(Resolution, ChoosesTheNOfTheWholeMeasure)
 // right angle, and close enough to it to be of use (within some 20 times).
 TEST(Resolution, BoundHoldsTheDeviation)
 {
-    const struct {
-        double R, e, z;
-        Mode m;
-        int t0;
-    } cases[] = {
-        {120, 20, 3, modeAll, 0},   {10000, 100, 100, modeAll, 0}, {100, 50, 2, modeAll, 30},
-        {100, 14, -7, modeAll, 0},  {100, 45, 3, modeOut, 90},     {100, 20, 1, modeAll, 10},
-        {100, 40, 5, modeIn, 0},    {12000, 2000, 3, modeAll, 0},
+    const Figured cases[] = {
+        {120, 20, 3, modeAll, 0},  {10000, 100, 100, modeAll, 0}, {100, 50, 2, modeAll, 30},
+        {100, 14, -7, modeAll, 0}, {100, 45, 3, modeOut, 90},     {100, 20, 1, modeAll, 10},
+        {100, 40, 5, modeIn, 0},   {12000, 2000, 3, modeAll, 0},
     };
     for (const auto &c : cases)
         for (int n : {1, 3, 30, 200}) {

@@ -35,13 +35,26 @@ std::vector<std::string> words(const std::string &line)
     return w;
 }
 
+// A file as it was: the exporter's arguments, the file's length and hash.
+struct Before {
+    const char *args;
+    size_t size;
+    uint64_t hash;
+};
+
+void expectAsBefore(const std::vector<Before> &cases, const std::string &name)
+{
+    for (const Before &c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string d = exportTo(words(c.args), name);
+        EXPECT_EQ(d.size(), c.size);
+        EXPECT_EQ(fnv1a(d), c.hash);
+    }
+}
+
 TEST(FilesAsBefore, Pictures)
 {
-    const struct {
-        const char *args;
-        size_t size;
-        uint64_t hash;
-    } cases[] = {
+    expectAsBefore({
         {"--size 5x21", 70, 0xa59c65d1612b699dull},
         {"--size 7x21 --mode all", 78, 0xff7ff6aafe2fdf3full},
         {"--size 1x21", 58, 0xc421b87fe9dad3c1ull},
@@ -52,13 +65,7 @@ TEST(FilesAsBefore, Pictures)
         {"--size 2049x21 --mode all", 6202, 0x84a0ead9d19db69bull},
         {"--size 1x600 --mode in", 2374, 0x3bd97271382c44aaull},
         {"--size 1023x1024 --mode all --z 2 --R 50 --e 20", 3084342, 0x6f882ce5bfab7968ull},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.args);
-        std::string d = exportTo(words(c.args), "picture.bmp");
-        EXPECT_EQ(d.size(), c.size);
-        EXPECT_EQ(fnv1a(d), c.hash);
-    }
+    }, "picture.bmp");
 }
 
 // 3 148 854 bytes of rows in blocks of about a megabyte: the limit stops the third.
@@ -66,24 +73,14 @@ TEST(FilesAsBefore, Pictures)
 // both signs of z, an angle, a base curve without envelope.
 TEST(FilesAsBefore, DrawingsAtATolerance)
 {
-    const struct {
-        const char *args;
-        size_t size;
-        uint64_t hash;
-    } cases[] = {
+    expectAsBefore({
         {"--z 100 --R 10000 --e 100 --mode all --tolerance 0.001", 10838428, 0xfd21108ff583f809ull},
         {"--mode all --tolerance 0.0001", 574301, 0x43a604d53e8c10bcull},
         {"--z 5 --R 100 --e 24 --mode out --t0 17 --tolerance 0.00003", 561139, 0x7923494217c570e6ull},
         {"--z -7 --R 100 --e 14 --mode all --tolerance 0.0002", 694211, 0x30fe00945c1fb508ull},
         {"--z 30 --R 100 --e 3.3333 --mode all --tolerance 0.00005", 2534567, 0x03081e6ea0c9b437ull},
         {"--z 2 --R 100 --e 60 --mode all --tolerance 0.001", 67668, 0xb4ad5b1bf77d9273ull},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.args);
-        std::string d = exportTo(words(c.args), "drawing.dxf");
-        EXPECT_EQ(d.size(), c.size);
-        EXPECT_EQ(fnv1a(d), c.hash);
-    }
+    }, "drawing.dxf");
 }
 
 TEST(FilesAsBefore, PictureFailureAmidTheRowsKeepsTheOldFile)
