@@ -170,14 +170,18 @@ struct Chords {
     int n, ck1;
     long long M;
     double worst;
-    void chords(long long s0, long long s1) // s0 .. s1 - 1, sharing their ends
+    // s0 .. s1 - 1, sharing their ends; with middles only their middles.
+    void chords(long long s0, long long s1, bool middles = false)
     {
         if (s0 >= s1)
             return;
         Pt a = traced(*c, n, s0 == 0 ? (int)M : (int)s0, ck1);
         for (long long s = s0; s < s1; s++) {
             Pt b = traced(*c, n, (int)s + 1, ck1);
-            worst = std::max(worst, chordDeviation(*c, n, (int)s, a, b, ck1));
+            if (middles)
+                smooth(s, a, b, INFINITY);
+            else
+                worst = std::max(worst, chordDeviation(*c, n, (int)s, a, b, ck1));
             a = b;
         }
     }
@@ -249,8 +253,8 @@ static const Profile &profileAt(int n)
 static constexpr int profileSteps = 64;
 static constexpr size_t topStretches = 64;
 
-// The largest deviation of the chords at n where the curves bend most: at most the
-// whole measure, and near it.
+// The largest deviation of the chords' middles at n where the curves bend most: at
+// most the whole measure, and near it.
 static double topDeviation(int n)
 {
     int pn = std::min(n, profileSteps);
@@ -268,7 +272,7 @@ static double topDeviation(int n)
     for (size_t j = 0; j < k; j++) {
         auto [i, q] = all[j].second;
         Chords c = {&p.curves[i], n, ck1, M, worst};
-        c.chords(((long long)q * n + pn - 1) / pn, ((long long)(q + 1) * n + pn - 1) / pn);
+        c.chords(((long long)q * n + pn - 1) / pn, ((long long)(q + 1) * n + pn - 1) / pn, true);
         worst = c.worst;
     }
     return worst;
@@ -277,37 +281,81 @@ static double topDeviation(int n)
 // A chord's deviation is taken to be at most this much above its sag.
 static constexpr double sagMargin = 1.01;
 
-// Whether the whole measure at n is within tol: every chord whose sag, with the
-// margin, could exceed tol is measured, and the ends, tips and cusps. Leaves in
-// *worst the largest deviation measured: the whole measure's when beyond tol.
+// How far the profile's sags, scaled to a finer n, are taken to fall short at most.
+static constexpr double profileMargin = 2;
+
+// The chords of profile stretch q and its neighbours at n, measured whole.
+static void nearStretch(Chords *k, long long q, int pn)
+{
+    long long n = k->n, Q = k->M / n * pn;
+    for (long long r = q - 1; r <= q + 1; r++) {
+        long long w = (r + Q) % Q;
+        k->chords((w * n + pn - 1) / pn, ((w + 1) * n + pn - 1) / pn);
+    }
+}
+
+// A curve at n whose profile, scaled and with its margin, stays within bar: its
+// chords at the ends and tips, and those near the profile's sharp turns.
+static bool farBelow(Chords *k, const Sags &sg, int pn, double bar)
+{
+    double scale = ((double)pn / k->n) * ((double)pn / k->n), most = 0;
+    for (size_t q = 0; q < sg.sag.size(); q++)
+        if (!sg.sharp[q])
+            most = std::max(most, sg.sag[q]);
+    if (pn == k->n || most * scale * profileMargin > bar)
+        return false;
+    k->ends();
+    for (size_t q = 0; q < sg.sag.size(); q++)
+        if (sg.sharp[q])
+            nearStretch(k, (long long)q, pn);
+    return true;
+}
+
+// Curve c at n, every chord whose sag, with the margin, could exceed tol or the
+// worst found, and every chord at the ends, tips and cusps.
+static void wholeCurve(Chords *k, double tol)
+{
+    Curve c = *k->c;
+    c.pts.resize((size_t)k->M);
+    for (long long m = 1; m <= k->M; m++)
+        c.pts[(size_t)m - 1] = traced(c, k->n, (int)m, k->ck1);
+    k->c = &c;
+    k->ends();
+    Sags sg = chordSags(c, k->n);
+    const std::vector<Pt> &v = c.pts;
+    for (long long s = 0; s < k->M; s++) {
+        double bar = std::max(tol, k->worst);
+        if (sg.sharp[(size_t)s])
+            k->chords(s, s + 1);
+        else if (sg.sag[(size_t)s] * sagMargin > bar)
+            k->smooth(s, s == 0 ? v.back() : v[(size_t)s - 1], v[(size_t)s], bar);
+    }
+}
+
+// Whether the whole measure at n is within tol. A curve that the profile puts far
+// below tol is measured at its ends, tips and sharp turns; each other curve is
+// traced at n and measured where it could exceed. Leaves in *worst the largest
+// deviation measured: the whole measure's when beyond tol.
 static bool within(int n, double tol, double *worst)
 {
-    setSteps(n);
-    Figure f;
-    collectFigure(&f);
+    int pn = std::min(n, profileSteps);
+    const Profile &p = profileAt(pn);
+    traceStart(n);
     int ck1 = cs.ck1;
     long long M = (long long)std::abs((int)cs.z) * n;
     *worst = 0;
-    for (const Curve &c : f.curves) {
-        report(doing, (double)(&c - f.curves.data()) / f.curves.size());
-        Chords k = {&c, n, ck1, M, *worst};
-        k.ends();
-        Sags sg = chordSags(c, n);
-        const std::vector<Pt> &v = c.pts;
-        for (long long s = 0; s < M; s++) {
-            double bar = std::max(tol, k.worst);
-            if (sg.sharp[(size_t)s])
-                k.chords(s, s + 1);
-            else if (sg.sag[(size_t)s] * sagMargin > bar)
-                k.smooth(s, s == 0 ? v.back() : v[(size_t)s - 1], v[(size_t)s], bar);
-        }
+    for (size_t i = 0; i < p.curves.size(); i++) {
+        report(doing, (double)i / p.curves.size());
+        Chords k = {&p.curves[i], n, ck1, M, *worst};
+        if (!farBelow(&k, p.sags[i], pn, tol))
+            wholeCurve(&k, tol);
         *worst = k.worst;
     }
     return *worst <= tol;
 }
 
 // Figures whose whole fine trace is this small are measured whole.
-static constexpr long long smallTrace = 1 << 16;
+static constexpr long long smallTrace = 1 << 12;
 
 static bool cheap(int n)
 {
