@@ -112,7 +112,6 @@ static double chordDeviation(const Curve &c, int n, int s, Pt a, Pt b, int ck1)
     return worst;
 }
 
-
 // An envelope's tip: the last vertex of a segment (from 0), where two arcs meet.
 static bool tip(const Curve &c, int n, long long k) { return c.pass != 0 && (k + 1) % n == 0; }
 
