@@ -16,8 +16,8 @@
 #include "engine/curve_state.h"
 #include "export/bmp.h"
 #include "export/outfile.h"
-#include "export/save.h"
 #include "platform/files.h"
+#include "save/save.h"
 
 namespace {
 
@@ -65,10 +65,7 @@ void BM_BmpLargestFloor(benchmark::State &state)
 {
     Picture p;
     std::string name = p.dir + "/p.bmp", bytes;
-    HANDLE h = CreateMemoryFile(&bytes);
-    hFile = h;
-    saveBMP(nullptr, name.c_str(), p.b.hBitmap, p.b.hBuffer);
-    CloseHandle(h);
+    writeBmp(memorySink(&bytes), p.b.hBitmap);
     save(state, name, [&] {
         DWORD done = 0;
         return WriteFile(hFile, bytes.data(), (DWORD)bytes.size(), &done, nullptr) && done == bytes.size() ? 0 : -1;

@@ -44,12 +44,6 @@ BITMAPINFO infoOf(const unsigned char *ih)
     return info;
 }
 
-bool writeAll(const unsigned char *p, uint64_t n)
-{
-    DWORD written = 0;
-    return WriteFile(hFile, p, (DWORD)n, &written, nullptr) && written == n;
-}
-
 // Rows first .. first + lines - 1 (counted from the bottom) into rows; a read that
 // fails leaves them black, as a zero-filled picture would be.
 void readRows(HBITMAP bitmap, BITMAPINFO *info, unsigned first, unsigned lines, unsigned char *rows, uint64_t S)
@@ -60,9 +54,10 @@ void readRows(HBITMAP bitmap, BITMAPINFO *info, unsigned first, unsigned lines, 
 
 } // namespace
 
-int saveBMP(HWND window, const char *fileName, HBITMAP bitmap, HDC memoryContext)
+int saveBMP(HWND, const char *, HBITMAP bitmap, HDC) { return writeBmp(fileSink, bitmap); }
+
+int writeBmp(const Sink &out, HBITMAP bitmap)
 {
-    (void)window, (void)fileName, (void)memoryContext;
     BITMAP bm = {};
     if (!GetObjectA(bitmap, sizeof bm, &bm))
         return -1;
@@ -104,9 +99,9 @@ int saveBMP(HWND window, const char *fileName, HBITMAP bitmap, HDC memoryContext
         if (first == 0) {
             // The read may fill in the image size, as the platform's does.
             put(block, {34, 4, info.bmiHeader.biSizeImage});
-            ok = writeAll(block, 54 + S * n);
+            ok = out.write(out.ctx, (const char *)block, (size_t)(54 + S * n)) == 0;
         } else {
-            ok = writeAll(rows, S * n);
+            ok = out.write(out.ctx, (const char *)rows, (size_t)(S * n)) == 0;
         }
     }
     GlobalFree(block);

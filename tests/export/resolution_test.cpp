@@ -9,8 +9,8 @@
 
 #include "engine/curve_state.h"
 #include "engine/tracing.h"
-#include "export/figure.h"
-#include "export/resolution.h"
+#include "geometry/figure.h"
+#include "geometry/resolution.h"
 
 namespace {
 
