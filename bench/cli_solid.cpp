@@ -3,32 +3,15 @@
 // STL of the same figure 20 units thick, each written to a file in a fresh folder.
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-extern char **environ;
+#include "bench/run_process.h"
 
 namespace {
-
-int run(const std::vector<std::string> &args)
-{
-    std::vector<char *> argv;
-    for (const std::string &a : args)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int st = 0;
-    waitpid(pid, &st, 0);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
 
 void file(benchmark::State &state, const char *name, bool solid)
 {
@@ -42,7 +25,7 @@ void file(benchmark::State &state, const char *name, bool solid)
     if (solid)
         args.insert(args.end(), {"--thickness", "20"});
     for (auto _ : state)
-        if (run(args) != 0)
+        if (runProcess(args) != 0)
             state.SkipWithError("the exporter failed");
     unlink(out.c_str());
     rmdir(dir);
@@ -72,12 +55,11 @@ void largestSolid(benchmark::State &state, const char *name, bool arcs, const ch
     if (arcs)
         args.push_back("--arcs");
     int status = 0;
+    long peakKB = 0;
     for (auto _ : state)
-        if ((status = run(args)) != 0 && status != 2)
+        if ((status = runProcess(args, &peakKB)) != 0 && status != 2)
             state.SkipWithError("the exporter failed");
-    struct rusage ru = {};
-    getrusage(RUSAGE_CHILDREN, &ru);
-    state.counters["peak_MB"] = (double)ru.ru_maxrss / 1024;
+    state.counters["peak_MB"] = (double)peakKB / 1024;
     state.counters["refused"] = status == 2;
     unlink(out.c_str());
     rmdir(dir);

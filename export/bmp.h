@@ -1,5 +1,5 @@
 // BMP writer: the back buffer as an uncompressed 24-bit bitmap, bottom row first,
-// assembled in one zero-filled block and written to hFile (or a sink) in one write.
+// streamed to hFile (or a sink) a block of rows at a time.
 #pragma once
 #include "base/sink.h"
 #include "platform/gdi.h"

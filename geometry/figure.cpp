@@ -32,6 +32,14 @@ void collectFigure(Figure *f)
     traceFigure({f, open, vertex, close, circle});
 }
 
+void collectOutline(Figure *f)
+{
+    int n = cs.n4;
+    setFigure(cs.r0_d, cs.e_d, cs.z, 1, currentMode(), cs.t0);
+    collectFigure(f);
+    setFigure(cs.r0_d, cs.e_d, cs.z, n, currentMode(), cs.t0);
+}
+
 std::string curveName(const Curve &c)
 {
     std::string s = partName(partOf(c));

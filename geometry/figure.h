@@ -30,6 +30,10 @@ struct Figure {
 
 // Traces the current state as writef does (and with its side effects on cs) into f.
 void collectFigure(Figure *f);
+// The figure's circles and curves (their sides, passes and parts) as collectFigure
+// gives them, each curve traced with one step a segment: all that an offset from
+// the exact curves takes of the traces. cs keeps its n.
+void collectOutline(Figure *f);
 // The curve's name in the exporter's files: its part's name (geometry/parts.h), with
 // ".2", ".3" ... for the further closed curves an offset leaves of a part: inner,
 // inner.2, outer, base.

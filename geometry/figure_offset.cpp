@@ -9,12 +9,19 @@
 #include "geometry/offset.h"
 #include "geometry/resolution.h"
 
+bool offsetMeasuresTraces(double given, bool nGiven)
+{
+    return given <= 0 && nGiven && deviationBound() > offsetMinTolerance;
+}
+
 double offsetTolerance(double given, bool nGiven, const Figure &f)
 {
     if (given > 0)
         return given;
     if (!nGiven)
         return offsetDefaultTolerance;
+    if (!offsetMeasuresTraces(given, nGiven))
+        return offsetMinTolerance; // no need to measure: the polylines lie closer than that
     return std::max(offsetMinTolerance, deviation(f, 2));
 }
 

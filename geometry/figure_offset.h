@@ -25,6 +25,10 @@ struct OffsetParams {
 // an explicit n how far its polylines stray from the true curves (at the middle of
 // the chords), never below offsetMinTolerance, else offsetDefaultTolerance.
 double offsetTolerance(double given, bool nGiven, const Figure &f);
+// Whether offsetTolerance measures f's polylines: only for an explicit n whose
+// polylines may stray farther than offsetMinTolerance (deviationBound says how far
+// at most without a trace); otherwise collectOutline's figure will do.
+bool offsetMeasuresTraces(double given, bool nGiven);
 
 enum class OffsetRefusal {
     none,

@@ -10,6 +10,9 @@ constexpr int fineSteps = 16;
 // polyline of f, the figure traced from the same state; with fine = 2 only the
 // middle of each chord is measured (where a chord of a smooth arc strays most).
 double deviation(const Figure &f, int fine = fineSteps);
+// At least the largest deviation (with any fine) of the polylines of the current
+// state from the true curves, from how sharply the true curves bend: no trace.
+double deviationBound();
 // The smallest n whose polylines lie within tol of the true curves, searched up to
 // 100000 steps and maxVertices vertices; 0 when none does. Leaves cs at that n.
 int pickSteps(double tol, long long maxVertices);

@@ -275,9 +275,20 @@ static int solids(const Options &o, double tol)
     return solidFile(fig, offsets(o) || o.arcs ? 0 : cs.n4, formatOf(o).name, {o.thick, tol, o.inches}, &solid);
 }
 
+// Offset curves come from the exact curves: the traces at n matter only for what
+// --info measures and for the tolerance of an explicit --n, when the polylines may
+// stray farther than the offsets' floor.
+static bool tracesNeeded(const Options &o)
+{
+    return !offsets(o) || o.info || offsetMeasuresTraces(o.tol, o.nFrom != 0);
+}
+
 static int polylineFigure(Options *o)
 {
-    collectFigure(&fig);
+    if (tracesNeeded(*o))
+        collectFigure(&fig);
+    else
+        collectOutline(&fig);
     if (o->info)
         dev = deviation(fig);
     int rc = offsets(*o) ? offset(o) : 0;
