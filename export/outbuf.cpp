@@ -23,6 +23,8 @@ void outFlush()
     outUsed = 0;
 }
 
+bool outFailed() { return writeFail; }
+
 void putLong(const char *s, size_t n)
 {
     while (n) {

@@ -18,6 +18,8 @@ void blockBegin();
 // fell short since blockBegin.
 int blockEnd();
 void outFlush();
+// A write failed or fell short since blockBegin: what follows is dropped.
+bool outFailed();
 void pieceDone();
 void putLong(const char *s, size_t n); // a piece longer than the block
 

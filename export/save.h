@@ -12,12 +12,13 @@ enum OutFormat : char {
     FormatCsv = 'c',
     FormatStep = 'p',
     FormatStl = 'l',
+    FormatGif = 'g',
 };
 
 // The format a file's name asks for: the text after the last dot of the name's
 // last part; "bmp" or "BMP" a BMP, anything else a DXF. With `drawings` also
-// "svg" an SVG, "csv" a CSV, "step" or "stp" a STEP and "stl" an STL file (the
-// exporter's further outputs).
+// "svg" an SVG, "csv" a CSV, "step" or "stp" a STEP, "stl" an STL file and "gif"
+// or "GIF" an animated GIF (the exporter's further outputs).
 OutFormat formatOfName(const char *path, bool drawings);
 
 // How a save ended, and the system's reason (errno) when it failed.

@@ -166,6 +166,13 @@ static const OptionRow optionRows[] = {
     {"--t0", "DEG", "rotation angle in whole degrees, %r (default 0)", {-32399, false, 32399, nullptr},
      Kind::whole, [](const OptionRow &s, const std::string &v, Options *o) { return whole(s, v, &o->t0); },
      [](const Options &o, std::string *s) { return *s += std::to_string(o.t0), true; }},
+    {"--step", "DEG", "the animation's step t2 in whole degrees, %r (default 10):\na GIF's frames are t0, t0 + t2, ... over one cycle", {1, false, 90, nullptr},
+     Kind::whole,
+     [](const OptionRow &s, const std::string &v, Options *o) {
+         o->stepFrom = level;
+         return whole(s, v, &o->step);
+     },
+     [](const Options &o, std::string *s) { return o.stepFrom && (*s += std::to_string(o.step), true); }},
     {"--size", "WxH", "client area of the window in pixels,\n%r\n(default 500x460; the picture is W x (H - 20))",
      {0, false, 0, "WxH with 1 <= W <= 16384 and 21 <= H <= 16384"}, Kind::text,
      [](const OptionRow &s, const std::string &v, Options *o) {
@@ -229,14 +236,15 @@ static const OptionRow optionRows[] = {
      {0, true, 10000, "H"}, Kind::number,
      [](const OptionRow &s, const std::string &v, Options *o) { return real(s, v, &o->thick); },
      [](const Options &o, std::string *s) { return o.thick > 0 && (jsonNumber(s, o.thick), true); }},
-    {"--format", "F", "%r, whatever the name of FILE", {0, false, 0, "dxf, bmp, svg, csv, step or stl"},
+    {"--format", "F", "%r, whatever the name of FILE", {0, false, 0, "dxf, bmp, svg, csv, step, stl or gif"},
      Kind::none,
      [](const OptionRow &s, const std::string &v, Options *o) {
          static const struct {
              const char *name;
              OutFormat format;
          } names[] = {{"dxf", FormatDxf}, {"bmp", FormatBmp}, {"svg", FormatSvg},
-                      {"csv", FormatCsv}, {"step", FormatStep}, {"stl", FormatStl}};
+                      {"csv", FormatCsv}, {"step", FormatStep}, {"stl", FormatStl},
+                      {"gif", FormatGif}};
          o->format = 0;
          for (const auto &f : names)
              if (v == f.name)
@@ -260,9 +268,9 @@ static const OptionRow optionRows[] = {
 static const char *const measuredKeys[] = {"K", "envelope", "arcCount", "deviation", "toleranceMet", "curves", "gaps"};
 
 static const char usage[] = "usage: zirkora-export [--R V] [--e V] [--z V] [--n N | --tolerance T] [--mode in|out|all]\n"
-                            "                      [--t0 DEG] [--size WxH] [--no-autoresize] [--clearance D]\n"
+                            "                      [--t0 DEG] [--step DEG] [--size WxH] [--no-autoresize] [--clearance D]\n"
                             "                      [--base-offset A] [--layers] [--only LIST] [--units mm|in]\n"
-                            "                      [--arcs] [--design FILE] [--format dxf|bmp|svg|csv|step|stl]\n"
+                            "                      [--arcs] [--design FILE] [--format dxf|bmp|svg|csv|step|stl|gif]\n"
                             "                      [--thickness H] -o FILE\n"
                             "       zirkora-export [options] --info\n";
 
@@ -270,11 +278,14 @@ static const char description[] =
     "\nWrites the figure as a DXF drawing, exactly as the program's Save As would for that\n"
     "state; a FILE ending in .bmp or .BMP gives a 24-bit BMP picture, .svg an SVG drawing\n"
     "(one unit to the millimetre, or to the inch), .csv the points for a spreadsheet, and\n"
-    ".step, .stp or .stl the parts as solids of thickness H for CAD programs and 3-D printers.\n";
+    ".step, .stp or .stl the parts as solids of thickness H for CAD programs and 3-D printers,\n"
+    ".gif or .GIF one cycle of the window's animation as a looping GIF, each frame the BMP's\n"
+    "picture.\n";
 
 static const char examples[] = "examples:\n"
                                "  zirkora-export --R 120 --e 20 --z 3 --n 30 --mode in -o rotor.dxf\n"
                                "  zirkora-export --z 5 --mode all --size 800x620 -o picture.bmp\n"
+                               "  zirkora-export --mode in --step 5 -o turn.gif\n"
                                "  zirkora-export --clearance 0.1 -o rotor.svg\n"
                                "  zirkora-export --mode out --tolerance 0.001 --format csv -o housing.txt\n"
                                "  zirkora-export --mode all --layers -o parts.dxf\n"

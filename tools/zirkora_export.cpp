@@ -1,7 +1,8 @@
 // zirkora-export: writes the figure for a parameter set as a DXF drawing or a BMP
 // picture, exactly as the desktop program's Save As writes it for the same state and
-// client-area size, or as an SVG drawing or a CSV table of the same points, or the
-// parts as solids in a STEP or an STL file (made by zirkora-solid); takes
+// client-area size, or one turn of its animation as a GIF of those pictures, or
+// as an SVG drawing or a CSV table of the same points, or the parts as solids in
+// a STEP or an STL file (made by zirkora-solid); takes
 // the curves to their parallels (a base offset, a clearance), fits chains of
 // tangent arcs to the true curves, puts the parts on layers or writes some of them,
 // picks n for a tolerance and prints the figures of the design, which read back as
@@ -29,6 +30,7 @@
 #include "export/info.h"
 #include "export/dxf.h"
 #include "export/exact.h"
+#include "export/gif.h"
 #include "export/measures.h"
 #include "export/offset.h"
 #include "export/outbuf.h"
@@ -38,6 +40,7 @@
 #include "export/save.h"
 #include "export/solid.h"
 #include "export/svg.h"
+#include "export/turn.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
 #include "tools/export_options.h"
@@ -80,8 +83,11 @@ static int combination(Options *o)
     } else if (!o->format) {
         o->format = formatOfName(o->out, true);
     }
-    if (o->format == 'b') {
+    if (o->stepFrom == 2 && o->format != FormatGif && !o->info)
+        return bad("--step", "applies to a GIF animation only");
+    if (o->format == 'b' || o->format == FormatGif) {
         // A picture is the window's drawing: the same curves, in pixels, without parts.
+        const char *what = o->format == 'b' ? "not to a BMP picture" : "not to a GIF animation";
         static const struct {
             bool given;
             const char *name;
@@ -90,7 +96,7 @@ static int combination(Options *o)
                          {o->arcs, "--arcs"}};
         for (const auto &k : notForBmp)
             if (k.given)
-                return bad(k.name, "applies to DXF, SVG and CSV files, not to a BMP picture");
+                return bad(k.name, std::string("applies to DXF, SVG and CSV files, ") + what);
     }
     if (int rc = solidOptions(*o))
         return rc;
@@ -115,7 +121,7 @@ static void setState(const Options &o)
 {
     cs = CurveState{};
     setFigure(o.R, o.e, o.z, o.n, o.mode, o.t0);
-    cs.t2 = 10;
+    cs.t2 = o.step;
     cs.anitest = false;
     scaleRadii(o.fit, o.H); // as the window's size handler leaves it
 }
@@ -134,6 +140,34 @@ static int writeBmp(const Options &o)
     }
     freeBackBuffer(&b);
     return rc;
+}
+
+// The sink of a GIF: the blocks of the file; a failed write stops the writer.
+static int putBytes(void *, const unsigned char *bytes, size_t n)
+{
+    put((const char *)bytes, n);
+    return outFailed() ? -1 : 0;
+}
+
+static int writeTurnFile(const Options &o)
+{
+    blockBegin();
+    int rc = writeTurn(o.W, o.H, GifSink{nullptr, putBytes});
+    return blockEnd() ? -1 : rc;
+}
+
+// An animation of the window's, within what a viewer opens: 0, else the exit status.
+static int turnChecks(const Options &o)
+{
+    if (const char *why = turnRefusal())
+        return bad("-o", std::string("a GIF animation: ") + why);
+    long long frames = turnFrames(), rows = o.H - 20;
+    if (frames * o.W * rows <= turnMaxPixels)
+        return 0;
+    return bad("--step", std::to_string(o.step) + " gives " + std::to_string(frames) + " frames of " +
+                             std::to_string(o.W) + " x " + std::to_string(rows) + " pixels, more than the " +
+                             std::to_string(turnMaxPixels) +
+                             " pixels (2 GB) in all that viewers open: choose a larger --step or a smaller --size");
 }
 
 // The largest file: 10 million vertices, 160 MB of points in memory and about
@@ -293,6 +327,8 @@ static int polylineFigure(Options *o)
 
 static int prepare(Options *o)
 {
+    if (!o->info && o->format == FormatGif)
+        return turnChecks(*o);
     if (!o->info && (o->format == 'b' || plainDxf(*o)))
         return 0;
     int rc = o->arcs ? arcFigure(*o) : polylineFigure(o);
@@ -341,6 +377,8 @@ static int writeOutput(const Options &o)
     switch (o.format) {
     case 'b':
         return writeBmp(o);
+    case FormatGif:
+        return writeTurnFile(o);
     case 's':
         return writeSvg(fig, {o.layers, o.inches});
     case 'c':

@@ -1,0 +1,167 @@
+// The animated GIF of one turn, decoded by Pillow (an independent reader): each
+// frame is the BMP the exporter writes at that frame's angle, the frames make one
+// cycle of the motion, 50 ms each, looping; bad requests leave no file.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/folder.h"
+#include "tool/run_export.h"
+
+namespace {
+
+// Top row first, red, green, blue.
+struct Rgb {
+    int w = 0, h = 0;
+    std::string px;
+    bool operator==(const Rgb &o) const { return w == o.w && h == o.h && px == o.px; }
+    std::string at(int x, int y) const { return px.substr(((size_t)y * w + x) * 3, 3); }
+};
+
+// A 24-bit BMP's rows as they are in the file: bottom row first, blue, green,
+// red, each row padded to 4 bytes.
+Rgb bmpPicture(const std::string &b)
+{
+    auto le = [&](int o) { return (int)((unsigned char)b[o] | (unsigned char)b[o + 1] << 8 |
+                                        (unsigned char)b[o + 2] << 16 | (unsigned char)b[o + 3] << 24); };
+    Rgb p;
+    p.w = le(18), p.h = le(22);
+    int stride = (p.w * 3 + 3) / 4 * 4, data = le(10);
+    for (int y = 0; y < p.h; y++)
+        for (int x = 0; x < p.w; x++) {
+            const char *q = b.data() + data + (size_t)(p.h - 1 - y) * stride + x * 3;
+            p.px += {q[2], q[1], q[0]};
+        }
+    return p;
+}
+
+struct Decoded {
+    nlohmann::json info;
+    std::vector<Rgb> frames;
+};
+
+Decoded decode(const std::string &gif)
+{
+    std::string raw = tmp("frames.raw"), report = tmp("frames.json");
+    int rc = std::system(("/usr/bin/python3 " ZIRKORA_TEST_SRC "/tool/gif_reader.py " + gif + " " + raw + " > " +
+                          report + " 2>&1").c_str());
+    Decoded d;
+    EXPECT_EQ(rc, 0) << slurp(report) << "(Pillow comes with python3-pil)";
+    if (rc)
+        return d;
+    d.info = nlohmann::json::parse(slurp(report));
+    std::string all = slurp(raw);
+    int w = d.info["width"], h = d.info["height"];
+    size_t size = (size_t)w * h * 3;
+    for (size_t at = 0; at + size <= all.size(); at += size)
+        d.frames.push_back({w, h, all.substr(at, size)});
+    unlink(raw.c_str());
+    unlink(report.c_str());
+    return d;
+}
+
+Rgb bmpAt(std::vector<std::string> args, int t0)
+{
+    args.insert(args.end(), {"--t0", std::to_string(t0)});
+    return bmpPicture(exportTo(args, "frame.bmp"));
+}
+
+// The window's forward step.
+int forward(int t0, int t2) { return t0 + t2 > 32399 ? t0 + t2 - 32400 : t0 + t2; }
+
+// The first k whose angle k t2 brings the figure onto itself: the pivot back (a
+// multiple of 360) and, where the base curve moves (by t0 / (z - 1)), each of
+// its n1 = |z| n vertices on one 360 / n1 further; at most 32400 / t2.
+int cycleFrames(const std::string &mode, int z, int n, int t2)
+{
+    int n1 = std::abs(z) * n;
+    for (long k = 1;; k++) {
+        long t = k * t2;
+        bool pivot = t % 360 == 0;
+        bool vertices = mode == "in" || (t * n1) % (360L * std::abs(z - 1)) == 0;
+        if ((pivot && vertices) || k == 32400 / t2)
+            return (int)k;
+    }
+}
+
+// a and b are the same but for pixels moved by one: each differing pixel has
+// the other picture's colour next to it.
+bool sameUpToOnePixel(const Rgb &a, const Rgb &b)
+{
+    auto near = [](const Rgb &p, int x, int y, const std::string &c) {
+        for (int dy = -1; dy <= 1; dy++)
+            for (int dx = -1; dx <= 1; dx++)
+                if (x + dx >= 0 && x + dx < p.w && y + dy >= 0 && y + dy < p.h && p.at(x + dx, y + dy) == c)
+                    return true;
+        return false;
+    };
+    for (int y = 0; y < a.h; y++)
+        for (int x = 0; x < a.w; x++)
+            if (a.at(x, y) != b.at(x, y) && (!near(b, x, y, a.at(x, y)) || !near(a, x, y, b.at(x, y))))
+                return false;
+    return true;
+}
+
+struct TurnCase {
+    std::string mode;
+    int z, n, step, t0;
+    std::string size, R, e;
+    int every; // compare every frame, or every so many (with the last)
+};
+
+} // namespace
+
+class ExportGifTurn : public testing::TestWithParam<TurnCase> {};
+
+TEST_P(ExportGifTurn, EveryFrameIsTheBmpAtItsAngleOverOneCycle)
+{
+    const TurnCase &c = GetParam();
+    std::vector<std::string> args = {"--mode", c.mode, "--z", std::to_string(c.z), "--n", std::to_string(c.n),
+                                     "--size", c.size, "--R", c.R, "--e", c.e};
+    std::vector<std::string> gifArgs = args;
+    gifArgs.insert(gifArgs.end(), {"--step", std::to_string(c.step), "--t0", std::to_string(c.t0)});
+    SCOPED_TRACE(argsText(gifArgs));
+    std::string gif = tmp("turn.gif");
+    gifArgs.insert(gifArgs.end(), {"-o", gif});
+    ASSERT_EQ(runExport(gifArgs).status, 0);
+    Decoded d = decode(gif);
+    unlink(gif.c_str());
+    int count = cycleFrames(c.mode, c.z, c.n, c.step);
+    ASSERT_EQ(d.info["frames"], count);
+    ASSERT_EQ(d.frames.size(), (size_t)count);
+    EXPECT_EQ(d.info["loop"], 0); // for ever
+    EXPECT_EQ(d.info["delays"], std::vector<int>(count, 50));
+    int t0 = c.t0;
+    for (int k = 0; k < count; k++, t0 = forward(t0, c.step)) {
+        if (k % c.every == 0 || k == count - 1) {
+            ASSERT_EQ(d.frames[k], bmpAt(args, t0)) << "frame " << k << " at t0 = " << t0;
+        }
+    }
+    if (c.every > 1)
+        return;
+    // Loop-exact: one step after the last frame the figure is the first one
+    // again, but for the rounding's one pixel; where the base curve's vertices
+    // need several turns, one turn is not enough.
+    EXPECT_TRUE(sameUpToOnePixel(bmpAt(args, c.t0 + count * c.step), d.frames[0]));
+    bool severalTurns = c.mode != "in" && (std::abs(c.z) * c.n) % std::abs(c.z - 1) != 0;
+    if (severalTurns) {
+        EXPECT_FALSE(sameUpToOnePixel(bmpAt(args, c.t0 + 360), d.frames[0]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModesSizesAndSteps, ExportGifTurn,
+    testing::Values(TurnCase{"in", 3, 30, 10, 0, "500x460", "120", "20", 1},   // the default figure
+                    TurnCase{"in", -4, 7, 50, 15, "160x130", "120", "25", 1},  // 50 does not divide the turn
+                    TurnCase{"out", 5, 30, 50, 0, "300x260", "120", "20", 1},  // two turns, 50 divides neither
+                    TurnCase{"all", 3, 9, 40, -30, "240x200", "120", "20", 1}, // two turns: 27 vertices, z - 1 = 2
+                    TurnCase{"out", -2, 10, 90, 7, "180x150", "120", "20", 1}, // three turns
+                    TurnCase{"all", 4, 6, 45, 100, "200x170", "120", "20", 1}, // one turn: z - 1 = 3 divides 24
+                    // 101 turns, more than the window's 90: cut at 32400 / t2, across the wrap of t0.
+                    TurnCase{"out", -100, 1, 90, 30000, "60x40", "120", "1", 37}));
