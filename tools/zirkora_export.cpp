@@ -399,6 +399,7 @@ static int writeOutput(const Options &o)
 static int writeFile(const Options &o)
 {
     SaveResult r = saveFile(o.out, [&] { return writeOutput(o); });
+    progressDone(); // the frames of a GIF are drawn while it is written
     if (r.end == Saved)
         return 0;
     std::fprintf(stderr, "zirkora-export: cannot %s %s: %s\n", r.end == NotCreated ? "create" : "write", o.out,

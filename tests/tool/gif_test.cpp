@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -165,3 +167,84 @@ INSTANTIATE_TEST_SUITE_P(
                     TurnCase{"all", 4, 6, 45, 100, "200x170", "120", "20", 1}, // one turn: z - 1 = 3 divides 24
                     // 101 turns, more than the window's 90: cut at 32400 / t2, across the wrap of t0.
                     TurnCase{"out", -100, 1, 90, 30000, "60x40", "120", "1", 37}));
+
+TEST(ExportGif, RefusedLikeTheBmpAndWhereTheWindowHasNoAnimation)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--clearance", "0.1"}, "--clearance applies to DXF, SVG and CSV files, not to a GIF animation"},
+        {{"--base-offset", "1"}, "--base-offset applies to DXF, SVG and CSV files, not to a GIF animation"},
+        {{"--layers"}, "--layers applies"},
+        {{"--only", "inner"}, "--only applies"},
+        {{"--units", "in"}, "--units applies"},
+        {{"--arcs"}, "--arcs applies"},
+        {{"--thickness", "5"}, "--thickness applies to STEP and STL files only"},
+        {{"--step", "0"}, "--step must be a whole number from 1 to 90"},
+        {{"--step", "91"}, "--step must be a whole number from 1 to 90"},
+        {{"--e", "41"}, "no envelope"},                      // 3 x 41 > 120
+        {{"--z", "1", "--mode", "out"}, "does not move the figure"}, // nor in mode all
+        {{"--z", "1", "--mode", "all"}, "does not move the figure"},
+    };
+    for (const auto &c : cases)
+        expectRefused(c.args, c.says, "refused.gif");
+    // The step is the animation's: no other file takes it.
+    expectRefused({"--step", "5"}, "--step applies to a GIF animation only", "still.bmp");
+}
+
+// 32400 frames of 300 x 221 pixels are 2 148 120 000, just above 2^31: refused
+// before the file is made, and a file of that name keeps what it held; one row
+// less (2 138 400 000) is started (and here fails on a full disk).
+TEST(ExportGif, TooManyPixelsAreRefusedBeforeAnythingIsWritten)
+{
+    std::vector<std::string> big = {"--mode", "out", "--z", "-100", "--e", "1", "--n", "1", "--step", "1"};
+    std::vector<std::string> over = big;
+    over.insert(over.end(), {"--size", "300x241"});
+    expectRefused(over, "--step 1 gives 32400 frames of 300 x 221 pixels, more than the 2147483648 pixels", "big.gif");
+    std::string dir = tmp("keep-gif");
+    mkdir(dir.c_str(), 0777);
+    std::string old = dir + "/turn.gif";
+    { std::ofstream(old) << "keep"; }
+    big.insert(big.end(), {"--size", "300x241", "-o", old});
+    EXPECT_EQ(runExport(big).status, 2);
+    EXPECT_EQ(slurp(old), "keep");
+    big[big.size() - 3] = "300x240";
+    Result r = runExport(big, 1000);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+    EXPECT_EQ(slurp(old), "keep");
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"turn.gif"});
+    unlink(old.c_str());
+    rmdir(dir.c_str());
+}
+
+// The disk fills up after the first frames: the file that was there stays whole
+// and nothing is left beside it.
+TEST(ExportGif, AWriteFailingMidwayKeepsTheOldFile)
+{
+    std::string dir = tmp("full-gif");
+    mkdir(dir.c_str(), 0777);
+    std::string old = dir + "/turn.gif";
+    { std::ofstream(old) << "keep"; }
+    Result r = runExport({"-o", old}, 20000); // the default turn is some 69 000 bytes
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+    EXPECT_EQ(slurp(old), "keep");
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"turn.gif"});
+    unlink(old.c_str());
+    rmdir(dir.c_str());
+}
+
+// The name decides as for the other files, --format whatever the name, and
+// standard output takes the same bytes.
+TEST(ExportGif, TheNameTheFormatAndStandardOutputGiveTheSameFile)
+{
+    std::string file = exportTo({"--mode", "all", "--size", "200x150"}, "turn.gif");
+    ASSERT_EQ(file.substr(0, 6), "GIF89a");
+    EXPECT_EQ(exportTo({"--mode", "all", "--size", "200x150"}, "TURN.GIF"), file);
+    EXPECT_EQ(exportTo({"--mode", "all", "--size", "200x150", "--format", "gif"}, "turn.dxf"), file);
+    Result r = runExport({"--mode", "all", "--size", "200x150", "--format", "gif", "-o", "-"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, file);
+}
