@@ -193,47 +193,47 @@ TEST(ExportGif, RefusedLikeTheBmpAndWhereTheWindowHasNoAnimation)
     expectRefused({"--step", "5"}, "--step applies to a GIF animation only", "still.bmp");
 }
 
+// Runs the exporter with args and -o an older file in a folder of its own, its
+// writes limited to fileLimit bytes (0: none); the older file must be whole and
+// alone afterwards.
+static Result overOldFile(std::vector<std::string> args, long fileLimit)
+{
+    std::string dir = tmp("old-gif");
+    mkdir(dir.c_str(), 0777);
+    std::string old = dir + "/turn.gif";
+    { std::ofstream(old) << "keep"; }
+    args.insert(args.end(), {"-o", old});
+    Result r = runExport(args, fileLimit);
+    EXPECT_EQ(slurp(old), "keep");
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"turn.gif"});
+    unlink(old.c_str());
+    rmdir(dir.c_str());
+    return r;
+}
+
 // 32400 frames of 300 x 221 pixels are 2 148 120 000, just above 2^31: refused
 // before the file is made, and a file of that name keeps what it held; one row
 // less (2 138 400 000) is started (and here fails on a full disk).
 TEST(ExportGif, TooManyPixelsAreRefusedBeforeAnythingIsWritten)
 {
-    std::vector<std::string> big = {"--mode", "out", "--z", "-100", "--e", "1", "--n", "1", "--step", "1"};
-    std::vector<std::string> over = big;
-    over.insert(over.end(), {"--size", "300x241"});
+    std::vector<std::string> big = {"--mode", "out", "--z", "-100", "--e", "1", "--n", "1", "--step", "1", "--size"};
+    std::vector<std::string> over = big, within = big;
+    over.push_back("300x241");
+    within.push_back("300x240");
     expectRefused(over, "--step 1 gives 32400 frames of 300 x 221 pixels, more than the 2147483648 pixels", "big.gif");
-    std::string dir = tmp("keep-gif");
-    mkdir(dir.c_str(), 0777);
-    std::string old = dir + "/turn.gif";
-    { std::ofstream(old) << "keep"; }
-    big.insert(big.end(), {"--size", "300x241", "-o", old});
-    EXPECT_EQ(runExport(big).status, 2);
-    EXPECT_EQ(slurp(old), "keep");
-    big[big.size() - 3] = "300x240";
-    Result r = runExport(big, 1000);
+    EXPECT_EQ(overOldFile(over, 0).status, 2);
+    Result r = overOldFile(within, 1000);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
-    EXPECT_EQ(slurp(old), "keep");
-    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"turn.gif"});
-    unlink(old.c_str());
-    rmdir(dir.c_str());
 }
 
 // The disk fills up after the first frames: the file that was there stays whole
 // and nothing is left beside it.
 TEST(ExportGif, AWriteFailingMidwayKeepsTheOldFile)
 {
-    std::string dir = tmp("full-gif");
-    mkdir(dir.c_str(), 0777);
-    std::string old = dir + "/turn.gif";
-    { std::ofstream(old) << "keep"; }
-    Result r = runExport({"-o", old}, 20000); // the default turn is some 69 000 bytes
+    Result r = overOldFile({}, 20000); // the default turn is some 69 000 bytes
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
-    EXPECT_EQ(slurp(old), "keep");
-    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"turn.gif"});
-    unlink(old.c_str());
-    rmdir(dir.c_str());
 }
 
 // The name decides as for the other files, --format whatever the name, and
