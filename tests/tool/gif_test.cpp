@@ -165,6 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TurnCase{"all", 3, 9, 40, -30, "240x200", "120", "20", 1}, // two turns: 27 vertices, z - 1 = 2
                     TurnCase{"out", -2, 10, 90, 7, "180x150", "120", "20", 1}, // three turns
                     TurnCase{"all", 4, 6, 45, 100, "200x170", "120", "20", 1}, // one turn: z - 1 = 3 divides 24
+                    // Frames that do not change (a picture of 3 x 1): each a transparent pixel.
+                    TurnCase{"in", 3, 30, 30, 0, "3x21", "120", "20", 1},
                     // 101 turns, more than the window's 90: cut at 32400 / t2, across the wrap of t0.
                     TurnCase{"out", -100, 1, 90, 30000, "60x40", "120", "1", 37}));
 
