@@ -48,9 +48,11 @@ struct Decoded {
     std::vector<Rgb> frames;
 };
 
-Decoded decode(const std::string &gif)
+// The GIF's frames as Pillow shows them, and its figures; without `frames` the
+// figures alone.
+Decoded decode(const std::string &gif, bool frames = true)
 {
-    std::string raw = tmp("frames.raw"), report = tmp("frames.json");
+    std::string raw = frames ? tmp("frames.raw") : "-", report = tmp("frames.json");
     int rc = std::system(("/usr/bin/python3 " ZIRKORA_TEST_SRC "/tool/gif_reader.py " + gif + " " + raw + " > " +
                           report + " 2>&1").c_str());
     Decoded d;
@@ -58,12 +60,13 @@ Decoded decode(const std::string &gif)
     if (rc)
         return d;
     d.info = nlohmann::json::parse(slurp(report));
-    std::string all = slurp(raw);
+    std::string all = frames ? slurp(raw) : "";
     int w = d.info["width"], h = d.info["height"];
     size_t size = (size_t)w * h * 3;
     for (size_t at = 0; at + size <= all.size(); at += size)
         d.frames.push_back({w, h, all.substr(at, size)});
-    unlink(raw.c_str());
+    if (frames)
+        unlink(raw.c_str());
     unlink(report.c_str());
     return d;
 }
@@ -249,4 +252,19 @@ TEST(ExportGif, TheNameTheFormatAndStandardOutputGiveTheSameFile)
     Result r = runExport({"--mode", "all", "--size", "200x150", "--format", "gif", "-o", "-"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, file);
+}
+
+// 360 frames of 800 x 780 pixels are 225 MB of palette indices: written within
+// 120 MB of address space, as only two frames are held at a time.
+TEST(ExportGif, MemoryHoldsTwoFramesWhateverTheirNumber)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the cap leaves";
+#else
+    std::string out = tmp("many.gif");
+    Result r = runExport({"--size", "800x800", "--step", "1", "-o", out}, 0, nullptr, 120L << 20);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(decode(out, false).info["frames"], 360);
+    unlink(out.c_str());
+#endif
 }
