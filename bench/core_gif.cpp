@@ -8,7 +8,7 @@
 #include "display/scaling.h"
 #include "display/scene.h"
 #include "engine/curve_state.h"
-#include "export/turn.h"
+#include "writers/turn.h"
 #include "platform/gdi.h"
 
 #include <vector>
@@ -23,7 +23,7 @@ void defaultTurn()
     scaleRadii(true, 460);
 }
 
-int count(void *context, const unsigned char *, size_t n)
+int count(void *context, const char *, size_t n)
 {
     *(size_t *)context += n;
     return 0;
@@ -34,7 +34,7 @@ void BM_GifDefaultTurn(benchmark::State &state)
     size_t bytes = 0;
     for (auto _ : state) {
         defaultTurn();
-        int rc = writeTurn(500, 460, GifSink{&bytes, count});
+        int rc = writeTurn(Sink{&bytes, count}, 500, 460);
         benchmark::DoNotOptimize(rc);
     }
     state.counters["bytes"] = (double)bytes / state.iterations();

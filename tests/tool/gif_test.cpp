@@ -120,6 +120,12 @@ struct TurnCase {
     int every; // compare every frame, or every so many (with the last)
 };
 
+void PrintTo(const TurnCase &c, std::ostream *os)
+{
+    *os << c.mode << " z " << c.z << " n " << c.n << " step " << c.step << " t0 " << c.t0 << " size " << c.size
+        << " R " << c.R << " e " << c.e;
+}
+
 } // namespace
 
 class ExportGifTurn : public testing::TestWithParam<TurnCase> {};
@@ -171,7 +177,15 @@ INSTANTIATE_TEST_SUITE_P(
                     // Frames that do not change (a picture of 3 x 1): each a transparent pixel.
                     TurnCase{"in", 3, 30, 30, 0, "3x21", "120", "20", 1},
                     // 101 turns, more than the window's 90: cut at 32400 / t2, across the wrap of t0.
-                    TurnCase{"out", -100, 1, 90, 30000, "60x40", "120", "1", 37}));
+                    TurnCase{"out", -100, 1, 90, 30000, "60x40", "120", "1", 37}),
+    [](const testing::TestParamInfo<TurnCase> &i) {
+        const TurnCase &c = i.param;
+        auto whole = [](int v) { return (v < 0 ? "m" : "") + std::to_string(std::abs(v)); };
+        std::string size = c.size;
+        size[size.find('x')] = '_';
+        return c.mode + "_z" + whole(c.z) + "_n" + whole(c.n) + "_step" + whole(c.step) + "_at" + whole(c.t0) +
+               "_" + size;
+    });
 
 TEST(ExportGif, RefusedLikeTheBmpAndWhereTheWindowHasNoAnimation)
 {
