@@ -29,6 +29,7 @@
 #include "writers/csv.h"
 #include "writers/info.h"
 #include "export/dxf.h"
+#include "export/outfile.h"
 #include "geometry/exact.h"
 #include "geometry/measures.h"
 #include "geometry/figure_offset.h"
