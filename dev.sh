@@ -20,7 +20,7 @@ END
 packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev qt6-translations-l10n
           fonts-ipafont-gothic locales xvfb xauth
           pkg-config libpolyclipping-dev libboost-dev librsvg2-bin libxml2-utils libpng-dev nlohmann-json3-dev
-          libcli11-dev python3-ezdxf
+          libcli11-dev python3-ezdxf libgif-dev python3-pil
           openbox x11-utils xdotool wmctrl bindfs
           libgeos-dev
           libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev

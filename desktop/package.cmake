@@ -14,7 +14,8 @@ the figure as a DXF drawing for CNC and laser cutting, as a BMP picture or to
 the clipboard. Its texts are Japanese.
 
 zirkora-export writes the same DXF and BMP files from the command line, and
-beyond them an SVG drawing at its true size, a CSV table of the points,
+beyond them one turn of the animation as a looping GIF, an SVG drawing at its
+true size, a CSV table of the points,
 rotors and housings with a running clearance, finer resolutions chosen for a
 tolerance, and the figures of the design (area, length, bounding box, the
 smallest gap, the deviation from the true curves) as JSON, and the parts as

@@ -16,7 +16,7 @@ void composeScene(HDC hBuffer, HPEN hpen1, HPEN hpen2, int W, int H)
     double a = guideRadius((cs.r0 - cs.e * 3) / 2);
     double b = guideRadius((cs.r0 - cs.e) / 2);
     RECT rc = {0, 0, W, H - 20};
-    FillRect(hBuffer, &rc, (HBRUSH)GetStockObject(LTGRAY_BRUSH));
+    FillRect(hBuffer, &rc, (HBRUSH)GetStockObject(sceneBackground));
     if (cs.anitest)
         rotfwd();
     prerote();

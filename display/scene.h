@@ -5,4 +5,7 @@
 #pragma once
 #include "platform/gdi.h"
 
+// The stock brush of the background.
+constexpr int sceneBackground = LTGRAY_BRUSH;
+
 void composeScene(HDC hBuffer, HPEN hpen1, HPEN hpen2, int W, int H);

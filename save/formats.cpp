@@ -9,7 +9,7 @@
 #include "writers/svg.h"
 
 static int dxf(const WriteJob &j) { return j.fig ? writeDxf(j.out, *j.fig, j.layers) : writeTraces(j.out); }
-static int bmp(const WriteJob &j) { return j.picture(); }
+static int picture(const WriteJob &j) { return j.picture(); }
 static int svg(const WriteJob &j) { return writeSvg(j.out, *j.fig, {j.layers, j.inches}); }
 static int csv(const WriteJob &j) { return writeCsv(j.out, *j.fig); }
 
@@ -20,13 +20,14 @@ static int bytes(const WriteJob &j)
     return outEnd(o);
 }
 
-const FormatRow formatRows[6] = {
+const FormatRow formatRows[7] = {
     {FormatDxf, "dxf", "a DXF drawing", {}, true, true, true, false, dxf},
-    {FormatBmp, "bmp", "a BMP picture", {"bmp", "BMP"}, true, false, false, false, bmp},
+    {FormatBmp, "bmp", "a BMP picture", {"bmp", "BMP"}, true, false, false, false, picture},
     {FormatSvg, "svg", "an SVG drawing", {"svg"}, false, true, true, false, svg},
     {FormatCsv, "csv", "a CSV table", {"csv"}, false, true, true, false, csv},
     {FormatStep, "step", "a STEP file", {"step", "stp"}, false, true, false, true, bytes},
     {FormatStl, "stl", "an STL file", {"stl"}, false, true, false, true, bytes},
+    {FormatGif, "gif", "a GIF animation", {"gif", "GIF"}, false, false, false, false, picture},
 };
 
 const FormatRow &formatRow(OutFormat f)

@@ -17,6 +17,7 @@ enum OutFormat : char {
     FormatCsv = 'c',
     FormatStep = 'p',
     FormatStl = 'l',
+    FormatGif = 'g',
 };
 
 // What a writer writes and where: the output (the file of the save unless told),
@@ -28,7 +29,7 @@ struct WriteJob {
     Sink out = fileSink;
     const Figure *fig = nullptr;
     bool layers = false, inches = false;
-    std::function<int()> picture; // writes the BMP; 0 when every byte arrived
+    std::function<int()> picture; // writes the BMP or the GIF; 0 when every byte arrived
     const std::string *bytes = nullptr;
 };
 
@@ -44,7 +45,7 @@ struct FormatRow {
     int (*write)(const WriteJob &job); // 0 when every byte reached job.out, else -1
 };
 
-extern const FormatRow formatRows[6];
+extern const FormatRow formatRows[7];
 
 const FormatRow &formatRow(OutFormat f);
 // The row --format names; null for none.

@@ -3,7 +3,7 @@
 #include "save/formats.h"
 
 static const std::string usage = "usage: zirkora-export [--R V] [--e V] [--z V] [--n N | --tolerance T] [--mode in|out|all]\n"
-                                 "                      [--t0 DEG] [--size WxH] [--no-autoresize] [--clearance D]\n"
+                                 "                      [--t0 DEG] [--step DEG] [--size WxH] [--no-autoresize] [--clearance D]\n"
                                  "                      [--base-offset A] [--layers] [--only LIST] [--units mm|in]\n"
                                  "                      [--arcs] [--design FILE] [--format " +
                                  formatNames("|", "|") +
@@ -15,11 +15,14 @@ static const char description[] =
     "\nWrites the figure as a DXF drawing, exactly as the program's Save As would for that\n"
     "state; a FILE ending in .bmp or .BMP gives a 24-bit BMP picture, .svg an SVG drawing\n"
     "(one unit to the millimetre, or to the inch), .csv the points for a spreadsheet, and\n"
-    ".step, .stp or .stl the parts as solids of thickness H for CAD programs and 3-D printers.\n";
+    ".step, .stp or .stl the parts as solids of thickness H for CAD programs and 3-D printers,\n"
+    ".gif or .GIF one cycle of the window's animation as a looping GIF, each frame the BMP's\n"
+    "picture.\n";
 
 static const char examples[] = "examples:\n"
                                "  zirkora-export --R 120 --e 20 --z 3 --n 30 --mode in -o rotor.dxf\n"
                                "  zirkora-export --z 5 --mode all --size 800x620 -o picture.bmp\n"
+                               "  zirkora-export --mode in --step 5 -o turn.gif\n"
                                "  zirkora-export --clearance 0.1 -o rotor.svg\n"
                                "  zirkora-export --mode out --tolerance 0.001 --format csv -o housing.txt\n"
                                "  zirkora-export --mode all --layers -o parts.dxf\n"

@@ -13,7 +13,9 @@ struct Options {
     Mode mode = modeIn;
     bool fit = true, sizeGiven = false;
     const char *out = nullptr;
-    char format = 0;       // 'd' DXF, 'b' BMP, 's' SVG, 'c' CSV, 'p' STEP, 'l' STL; 0: by the name
+    char format = 0;       // 'd' DXF, 'b' BMP, 's' SVG, 'c' CSV, 'p' STEP, 'l' STL, 'g' GIF; 0: by the name
+    int step = 10;         // the animation's step t2 in degrees
+    int stepFrom = 0;      // as nFrom
     double thick = 0;      // the solids' thickness; 0 none
     double clear = -1;     // the clearance; below 0 none
     double baseOffset = 0; // the base curve's parallel at this distance, when given

@@ -131,6 +131,13 @@ static const OptionRow optionRows[] = {
     {"--t0", "DEG", "rotation angle in whole degrees, %r (default 0)", {-32399, false, 32399, nullptr},
      Kind::whole, [](const OptionRow &s, const std::string &v, Options *o) { return whole(s, v, &o->t0); },
      [](const Options &o, std::string *s) { return *s += std::to_string(o.t0), true; }},
+    {"--step", "DEG", "the animation's step t2 in whole degrees, %r (default 10):\na GIF's frames are t0, t0 + t2, ... over one cycle", {1, false, 90, nullptr},
+     Kind::whole,
+     [](const OptionRow &s, const std::string &v, Options *o) {
+         o->stepFrom = optionLevel;
+         return whole(s, v, &o->step);
+     },
+     [](const Options &o, std::string *s) { return o.stepFrom && (*s += std::to_string(o.step), true); }},
     {"--size", "WxH", "client area of the window in pixels,\n%r\n(default 500x460; the picture is W x (H - 20))",
      {0, false, 0, "WxH with 1 <= W <= 16384 and 21 <= H <= 16384"}, Kind::text,
      [](const OptionRow &s, const std::string &v, Options *o) {
@@ -148,11 +155,11 @@ static const OptionRow optionRows[] = {
     {"--no-autoresize", nullptr, "draw one unit per pixel instead of fitting the height", {}, Kind::flag,
      [](const OptionRow &, const std::string &v, Options *o) { return o->fit = v != "true", std::string(); },
      [](const Options &o, std::string *s) { return !o.fit && (truth(s, true), true); }},
-    {"--clearance", "D", "the envelopes moved D units away from the base curve (the\nrotor of mode in shrinks, the housing of mode out grows),\nround joins, %r; not for a BMP",
+    {"--clearance", "D", "the envelopes moved D units away from the base curve (the\nrotor of mode in shrinks, the housing of mode out grows),\nround joins, %r; not for a BMP or a GIF",
      {0, false, 10000, "D"}, Kind::number,
      [](const OptionRow &s, const std::string &v, Options *o) { return real(s, v, &o->clear); },
      [](const Options &o, std::string *s) { return o.clear >= 0 && (jsonNumber(s, o.clear), true); }},
-    {"--base-offset", "A", "the base curve replaced by its parallel at A (positive\noutwards) and the envelopes by theirs, %r;\nnot for a BMP",
+    {"--base-offset", "A", "the base curve replaced by its parallel at A (positive\noutwards) and the envelopes by theirs, %r;\nnot for a BMP or a GIF",
      {-10000, true, 10000, "A"}, Kind::number,
      [](const OptionRow &s, const std::string &v, Options *o) {
          std::string why = real(s, v, &o->baseOffset);
@@ -163,7 +170,7 @@ static const OptionRow optionRows[] = {
     {"--layers", nullptr, "each part on a layer of its name (DXF, SVG): base, inner,\nouter, guides", {}, Kind::flag,
      [](const OptionRow &, const std::string &v, Options *o) { return o->layers = v == "true", std::string(); },
      [](const Options &o, std::string *s) { return truth(s, o.layers), true; }},
-    {"--only", "LIST", "only these parts:\n%r\n(inner the rotor, outer the housing); not for a BMP",
+    {"--only", "LIST", "only these parts:\n%r\n(inner the rotor, outer the housing); not for a\nBMP or a GIF",
      {0, false, 0, "a comma-separated list of base, inner, outer and guides"}, Kind::list,
      [](const OptionRow &s, const std::string &v, Options *o) { return (o->only = partsOfList(v)) ? std::string() : mustBe(s); },
      [](const Options &o, std::string *s) {
@@ -187,7 +194,7 @@ static const OptionRow optionRows[] = {
          return std::string();
      },
      [](const Options &o, std::string *s) { return quoted(s, o.inches ? "in" : "mm"), true; }},
-    {"--arcs", nullptr, "every curve as a chain of tangent circular arcs fitted to\nthe true curves within --tolerance T (default 0.001), a\nvertex at each corner: DXF bulges, SVG arcs, a CSV bulge\ncolumn, the numbers exact; --clearance and --base-offset\nmove the arcs about their own centres; with STEP the\nwalls are the arcs (cylinders); not for a BMP, not\nwith --n",
+    {"--arcs", nullptr, "every curve as a chain of tangent circular arcs fitted to\nthe true curves within --tolerance T (default 0.001), a\nvertex at each corner: DXF bulges, SVG arcs, a CSV bulge\ncolumn, the numbers exact; --clearance and --base-offset\nmove the arcs about their own centres; with STEP the\nwalls are the arcs (cylinders); not for a BMP or a\nGIF, not with --n",
      {}, Kind::flag, [](const OptionRow &, const std::string &v, Options *o) { return o->arcs = v == "true", std::string(); },
      [](const Options &o, std::string *s) { return o.arcs && (truth(s, true), true); }},
         {"--thickness", "H", "the solids of a STEP or STL file: each part's region\nextruded from z = 0 to z = H, %r (required for these,\nnot for the others nor --info)",

@@ -1,7 +1,8 @@
 // zirkora-export: writes the figure for a parameter set as a DXF drawing or a BMP
 // picture, exactly as the desktop program's Save As writes it for the same state and
-// client-area size, or as an SVG drawing or a CSV table of the same points, or the
-// parts as solids in a STEP or an STL file (made by zirkora-solid); takes
+// client-area size, or one turn of its animation as a GIF of those pictures, or
+// as an SVG drawing or a CSV table of the same points, or the parts as solids in
+// a STEP or an STL file (made by zirkora-solid); takes
 // the curves to their parallels (a base offset, a clearance), fits chains of
 // tangent arcs to the true curves, puts the parts on layers or writes some of them,
 // picks n for a tolerance and prints the figures of the design, which read back as
@@ -29,6 +30,7 @@
 #include "writers/csv.h"
 #include "writers/info.h"
 #include "export/dxf.h"
+#include "export/outfile.h"
 #include "geometry/exact.h"
 #include "geometry/measures.h"
 #include "geometry/figure_offset.h"
@@ -40,6 +42,7 @@
 #include "pipe/curve_list.h"
 #include "pipe/solid_client.h"
 #include "writers/svg.h"
+#include "writers/turn.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
 #include "tools/design_file.h"
@@ -86,6 +89,8 @@ static int combination(Options *o)
     } else if (!o->format) {
         o->format = formatOfName(o->out, true);
     }
+    if (o->stepFrom == 2 && o->format != FormatGif && !o->info)
+        return bad("--step", "applies to a GIF animation only");
     if (!formatOf(*o).drawing) {
         // A picture is the window's drawing: the same curves, in pixels, without parts.
         static const struct {
@@ -121,7 +126,7 @@ static void setState(const Options &o)
 {
     cs = CurveState{};
     setFigure(o.R, o.e, o.z, o.n, o.mode, o.t0);
-    cs.t2 = 10;
+    cs.t2 = o.step;
     cs.anitest = false;
     scaleRadii(o.fit, o.H); // as the window's size handler leaves it
 }
@@ -140,6 +145,22 @@ static int writeBmp(const Options &o)
     }
     freeBackBuffer(&b);
     return rc;
+}
+
+static int writeTurnFile(const Options &o) { return writeTurn(fileSink, o.W, o.H); }
+
+// An animation of the window's, within what a viewer opens: 0, else the exit status.
+static int turnChecks(const Options &o)
+{
+    if (const char *why = turnRefusal())
+        return bad("-o", std::string("a GIF animation: ") + why);
+    long long frames = turnFrames(), rows = o.H - 20;
+    if (frames * o.W * rows <= turnMaxPixels)
+        return 0;
+    return bad("--step", std::to_string(o.step) + " gives " + std::to_string(frames) + " frames of " +
+                             std::to_string(o.W) + " x " + std::to_string(rows) + " pixels, more than the " +
+                             std::to_string(turnMaxPixels) +
+                             " pixels (2 GB) in all that viewers open: choose a larger --step or a smaller --size");
 }
 
 // The largest file: 10 million vertices, 160 MB of points in memory and about
@@ -301,6 +322,8 @@ static int polylineFigure(Options *o)
 
 static int prepare(Options *o)
 {
+    if (!o->info && o->format == FormatGif)
+        return turnChecks(*o);
     if (!o->info && (o->format == FormatBmp || plainDxf(*o)))
         return 0;
     int rc = o->arcs ? arcFigure(*o) : polylineFigure(o);
@@ -351,7 +374,7 @@ static int writeOutput(const Options &o)
     WriteJob job;
     job.fig = plainDxf(o) ? nullptr : &fig;
     job.layers = o.layers, job.inches = o.inches;
-    job.picture = [&o] { return writeBmp(o); };
+    job.picture = [&o] { return o.format == FormatGif ? writeTurnFile(o) : writeBmp(o); };
     job.bytes = &solid;
     return formatOf(o).write(job);
 }
@@ -362,6 +385,7 @@ static int writeOutput(const Options &o)
 static int writeFile(const Options &o)
 {
     SaveResult r = saveFile(o.out, [&] { return writeOutput(o); });
+    progressDone(); // the frames of a GIF are drawn while it is written
     if (r.end == Saved)
         return 0;
     std::fprintf(stderr, "zirkora-export: cannot %s %s: %s\n", r.end == NotCreated ? "create" : "write", o.out,
