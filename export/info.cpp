@@ -77,7 +77,8 @@ static void gaps(std::string *s, const Figure &f, unsigned parts, double sag)
 std::string infoJson(const Figure &f, double dev, const std::string &params, unsigned parts, double met,
                      double arcTol)
 {
-    std::string s = "{\n  " + params + ",\n  ";
+    std::string s = std::string("{\n  \"format\": \"") + designFormat +
+                    "\", \"version\": " + std::to_string(designVersion) + ",\n  " + params + ",\n  ";
     key(&s, "K", cs.r0_d / cs.e_d);
     s += std::string(", \"envelope\": ") + (f.circles.empty() ? "false" : "true") + ", ";
     if (arcTol > 0) {
@@ -86,9 +87,11 @@ std::string infoJson(const Figure &f, double dev, const std::string &params, uns
             arcs += parts & partOf(c) ? arcCount(c) : 0;
         s += "\"arcCount\": " + std::to_string(arcs) + ", ";
     }
-    key(&s, "deviation", dev);
+    // Offset polylines come from the exact curves: the traces' deviation is not theirs.
+    if (met < 0 || arcTol > 0)
+        key(&s, "deviation", dev);
     if (met >= 0) {
-        s += ", ";
+        s += arcTol > 0 ? ", " : "";
         key(&s, "toleranceMet", met);
     }
     s += ",\n";

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -149,8 +150,11 @@ static const OptionRow optionRows[] = {
          o->nFrom = level;
          return whole(s, v, &o->n);
      },
-     // Arcs are fitted within the tolerance: n says nothing of them.
-     [](const Options &o, std::string *s) { return !o.arcs && (*s += std::to_string(o.n), true); }},
+     // Arcs are fitted within the tolerance, offset curves made within theirs: n
+     // says nothing of them.
+     [](const Options &o, std::string *s) {
+         return !o.arcs && o.clear < 0 && !o.baseOffsetGiven && (*s += std::to_string(o.n), true);
+     }},
     {"--tolerance", "T", "the smallest n whose polylines lie within T of the true\ncurves, %r (instead of --n); with --clearance or\n--base-offset the offset curves' tolerance, T >= 0.00001;\nwith --arcs the arcs' tolerance",
      {0, true, 1000, "T"}, Kind::number,
      [](const OptionRow &s, const std::string &v, Options *o) {
@@ -213,7 +217,7 @@ static const OptionRow optionRows[] = {
          *s += "]";
          return true;
      }},
-    {"--units", "U", "%r: one drawing unit is a millimetre or an inch in the\nSVG's size and the STEP file (default mm; a DXF R12 and an\nSTL carry no unit)", {0, false, 0, "mm or in"},
+    {"--units", "U", "%r: one drawing unit is a millimetre or an inch in the\nSVG's size and the STEP and 3MF files (default mm; a DXF\nR12 and an STL carry no unit)", {0, false, 0, "mm or in"},
      Kind::text,
      [](const OptionRow &s, const std::string &v, Options *o) {
          if (v != "mm" && v != "in")
@@ -225,18 +229,19 @@ static const OptionRow optionRows[] = {
     {"--arcs", nullptr, "every curve as a chain of tangent circular arcs fitted to\nthe true curves within --tolerance T (default 0.001), a\nvertex at each corner: DXF bulges, SVG arcs, a CSV bulge\ncolumn, the numbers exact; --clearance and --base-offset\nmove the arcs about their own centres; with STEP the\nwalls are the arcs (cylinders); not for a BMP, not\nwith --n",
      {}, Kind::flag, [](const OptionRow &, const std::string &v, Options *o) { return o->arcs = v == "true", std::string(); },
      [](const Options &o, std::string *s) { return o.arcs && (truth(s, true), true); }},
-        {"--thickness", "H", "the solids of a STEP or STL file: each part's region\nextruded from z = 0 to z = H, %r (required for these,\nnot for the others nor --info)",
+        {"--thickness", "H", "the solids of a STEP, STL or 3MF file: each part's\nregion extruded from z = 0 to z = H, %r (required for\nthese, not for the others nor --info)",
      {0, true, 10000, "H"}, Kind::number,
      [](const OptionRow &s, const std::string &v, Options *o) { return real(s, v, &o->thick); },
      [](const Options &o, std::string *s) { return o.thick > 0 && (jsonNumber(s, o.thick), true); }},
-    {"--format", "F", "%r, whatever the name of FILE", {0, false, 0, "dxf, bmp, svg, csv, step or stl"},
+    {"--format", "F", "%r, whatever the name of FILE", {0, false, 0, "dxf, bmp, svg, csv, step, stl or 3mf"},
      Kind::none,
      [](const OptionRow &s, const std::string &v, Options *o) {
          static const struct {
              const char *name;
              OutFormat format;
          } names[] = {{"dxf", FormatDxf}, {"bmp", FormatBmp}, {"svg", FormatSvg},
-                      {"csv", FormatCsv}, {"step", FormatStep}, {"stl", FormatStl}};
+                      {"csv", FormatCsv}, {"step", FormatStep}, {"stl", FormatStl},
+                      {"3mf", Format3mf}};
          o->format = 0;
          for (const auto &f : names)
              if (v == f.name)
@@ -262,7 +267,7 @@ static const char *const measuredKeys[] = {"K", "envelope", "arcCount", "deviati
 static const char usage[] = "usage: zirkora-export [--R V] [--e V] [--z V] [--n N | --tolerance T] [--mode in|out|all]\n"
                             "                      [--t0 DEG] [--size WxH] [--no-autoresize] [--clearance D]\n"
                             "                      [--base-offset A] [--layers] [--only LIST] [--units mm|in]\n"
-                            "                      [--arcs] [--design FILE] [--format dxf|bmp|svg|csv|step|stl]\n"
+                            "                      [--arcs] [--design FILE] [--format dxf|bmp|svg|csv|step|stl|3mf]\n"
                             "                      [--thickness H] -o FILE\n"
                             "       zirkora-export [options] --info\n";
 
@@ -270,7 +275,8 @@ static const char description[] =
     "\nWrites the figure as a DXF drawing, exactly as the program's Save As would for that\n"
     "state; a FILE ending in .bmp or .BMP gives a 24-bit BMP picture, .svg an SVG drawing\n"
     "(one unit to the millimetre, or to the inch), .csv the points for a spreadsheet, and\n"
-    ".step, .stp or .stl the parts as solids of thickness H for CAD programs and 3-D printers.\n";
+    ".step, .stp or .stl the parts as solids of thickness H for CAD programs and 3-D printers,\n"
+    ".3mf the same solids as a slicer's separate objects.\n";
 
 static const char examples[] = "examples:\n"
                                "  zirkora-export --R 120 --e 20 --z 3 --n 30 --mode in -o rotor.dxf\n"
@@ -331,7 +337,7 @@ struct Parser {
         app.allow_extras();
         for (const OptionRow &s : optionRows)
             add(s);
-        app.add_flag("--help", help, "print this help and exit");
+        app.add_flag("-h,--help", help, "print this help and exit");
         app.add_flag("--version", version, "print the version and exit");
     }
 
@@ -394,10 +400,15 @@ static int commandLine(Parser *p, int argc, char **argv)
     } catch (const CLI::ParseError &e) {
         return refused(e);
     }
+    // As GNU programs take it, "--" ends the options: what follows is an operand,
+    // and this program takes none.
     std::vector<std::string> extra = p->app.remaining();
-    if (!extra.empty())
+    auto end = std::find(extra.begin(), extra.end(), "--");
+    if (end != extra.begin() && !extra.empty())
         return bad(extra[0], extra[0][0] == '-' ? "is not an option (see --help)"
                                                 : "is not an option (the file to write comes after -o; see --help)");
+    if (end != extra.end() && end + 1 != extra.end())
+        return bad(end[1], "is not an option: no file names are taken (the file to write comes after -o; see --help)");
     return 0;
 }
 
@@ -481,6 +492,25 @@ static bool slurp(const std::string &path, std::string *text)
     return ok;
 }
 
+// A design file says what it is and which version of the keys it holds: another
+// format, or a version newer than this program reads, is refused; none is version 1.
+static int designHead(const std::string &path, const nlohmann::json &j)
+{
+    auto f = j.find("format");
+    if (f != j.end() && !(f->is_string() && f->get<std::string>() == designFormat))
+        return bad(path + ": format:", std::string("must be \"") + designFormat + "\": the file is no design");
+    auto v = j.find("version");
+    if (v == j.end())
+        return 0;
+    if (!v->is_number_integer() || v->get<long long>() < 1)
+        return bad(path + ": version:", "must be a whole number from 1");
+    if (v->get<long long>() > designVersion)
+        return bad(path + ": version:", std::to_string(v->get<long long>()) +
+                                            " is newer than this program reads (up to " +
+                                            std::to_string(designVersion) + "): use a newer zirkora-export");
+    return 0;
+}
+
 // Reads the design file into o through the same checks as the command line; 0 when
 // it is good, else exit status 2 with the file, the key and the reason.
 static int readDesign(Parser *p, const std::string &path)
@@ -498,9 +528,11 @@ static int readDesign(Parser *p, const std::string &path)
     }
     if (!j.is_object())
         return bad(path + ":", "is not a JSON object of options");
+    if (int rc = designHead(path, j))
+        return rc;
     level = 1;
     for (const auto &[key, value] : j.items()) {
-        if (measured(key))
+        if (measured(key) || key == "format" || key == "version")
             continue;
         const OptionRow *s = specOf("--" + key);
         if (!s || s->kind == Kind::none)
