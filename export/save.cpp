@@ -17,7 +17,8 @@ OutFormat formatOfName(const char *path, bool drawings)
     static const struct {
         const char *ext;
         OutFormat format;
-    } extras[] = {{"svg", FormatSvg}, {"csv", FormatCsv}, {"step", FormatStep}, {"stp", FormatStep}, {"stl", FormatStl}};
+    } extras[] = {{"svg", FormatSvg}, {"csv", FormatCsv}, {"step", FormatStep}, {"stp", FormatStep}, {"stl", FormatStl},
+                  {"3mf", Format3mf}};
     if (drawings)
         for (const auto &x : extras)
             if (!std::strcmp(ext, x.ext))

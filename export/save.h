@@ -12,12 +12,13 @@ enum OutFormat : char {
     FormatCsv = 'c',
     FormatStep = 'p',
     FormatStl = 'l',
+    Format3mf = '3',
 };
 
 // The format a file's name asks for: the text after the last dot of the name's
 // last part; "bmp" or "BMP" a BMP, anything else a DXF. With `drawings` also
-// "svg" an SVG, "csv" a CSV, "step" or "stp" a STEP and "stl" an STL file (the
-// exporter's further outputs).
+// "svg" an SVG, "csv" a CSV, "step" or "stp" a STEP, "stl" an STL and "3mf" a 3MF
+// file (the exporter's further outputs).
 OutFormat formatOfName(const char *path, bool drawings);
 
 // How a save ended, and the system's reason (errno) when it failed.

@@ -17,14 +17,7 @@
 
 namespace {
 
-struct P3 {
-    double x, y, z;
-};
-
-struct Mesh {
-    std::string body;
-    uint32_t count = 0;
-};
+using Mesh = std::vector<Triangle>;
 
 void put32(std::string *s, uint32_t v)
 {
@@ -41,17 +34,20 @@ void putFloat(std::string *s, double v)
 }
 
 // One triangle, its corners counter-clockwise seen from outside.
-void triangle(Mesh *m, P3 a, P3 b, P3 c)
+void triangle(Mesh *m, P3 a, P3 b, P3 c) { m->push_back({a, b, c}); }
+
+// A triangle of the binary STL: its normal, its corners, no attributes.
+void putTriangle(std::string *s, const Triangle &t)
 {
+    const P3 &a = t.a, &b = t.b, &c = t.c;
     double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z, vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
     double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
     double l = std::sqrt(nx * nx + ny * ny + nz * nz);
     if (l > 0)
         nx /= l, ny /= l, nz /= l;
     for (double v : {nx, ny, nz, a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z})
-        putFloat(&m->body, v);
-    m->body.append(2, '\0');
-    m->count++;
+        putFloat(s, v);
+    s->append(2, '\0');
 }
 
 // The wall of each segment of the counter-clockwise ring, facing outwards.
@@ -123,8 +119,7 @@ bool earCaps(Mesh *m, const Ring &r, double h)
     if (turn(r[prev[i]], r[i], r[next[i]]) <= 0)
         return false;
     capTriangle(&cut, r[prev[i]], r[i], r[next[i]], h);
-    m->body += cut.body;
-    m->count += cut.count;
+    m->insert(m->end(), cut.begin(), cut.end());
     return true;
 }
 
@@ -202,11 +197,12 @@ Ring asFloats(const Ring &r)
 
 } // namespace
 
-bool stlBytes(const std::vector<std::vector<Ring>> &regions, double h, std::string *out)
+bool prismMeshes(const std::vector<std::vector<Ring>> &regions, double h, std::vector<std::vector<Triangle>> *out)
 {
-    Mesh m;
     h = (double)(float)h;
-    for (const std::vector<Ring> &rings : regions)
+    out->clear();
+    for (const std::vector<Ring> &rings : regions) {
+        Mesh &m = out->emplace_back();
         for (const Ring &exact : rings) {
             Ring r = asFloats(exact);
             if (r.size() < 3)
@@ -215,10 +211,24 @@ bool stlBytes(const std::vector<std::vector<Ring>> &regions, double h, std::stri
                 return false;
             walls(&m, r, h);
         }
+    }
+    return true;
+}
+
+bool stlBytes(const std::vector<std::vector<Ring>> &regions, double h, std::string *out)
+{
+    std::vector<Mesh> parts;
+    if (!prismMeshes(regions, h, &parts))
+        return false;
     std::string head = "binary STL written by zirkora-solid";
     head.resize(80, ' ');
     *out = head;
-    put32(out, m.count);
-    *out += m.body;
+    size_t count = 0;
+    for (const Mesh &m : parts)
+        count += m.size();
+    put32(out, (uint32_t)count);
+    for (const Mesh &m : parts)
+        for (const Triangle &t : m)
+            putTriangle(out, t);
     return true;
 }

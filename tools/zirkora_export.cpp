@@ -51,7 +51,7 @@ static int bad(const char *opt, const std::string &why)
 
 static void warn(const std::string &what) { std::fprintf(stderr, "zirkora-export: warning: %s\n", what.c_str()); }
 
-static bool solidFormat(char f) { return f == FormatStep || f == FormatStl; }
+static bool solidFormat(char f) { return f == FormatStep || f == FormatStl || f == Format3mf; }
 
 // The thickness belongs to the solid files, and they have no layers (each solid
 // is named by its part already). --info measures the drawing and takes no
@@ -60,11 +60,11 @@ static int solidOptions(const Options &o)
 {
     bool solid = solidFormat(o.format);
     if (o.thick > 0 && !solid)
-        return bad("--thickness", "applies to STEP and STL files only");
+        return bad("--thickness", "applies to STEP, STL and 3MF files only");
     if (o.thick <= 0 && solid)
-        return bad("--thickness", "H is required for a STEP or STL file: 0 < H <= 10000");
+        return bad("--thickness", "H is required for a STEP, STL or 3MF file: 0 < H <= 10000");
     if (o.layers && solid)
-        return bad("--layers", "applies to DXF, SVG and CSV files: the solids of a STEP or STL file are named by "
+        return bad("--layers", "applies to DXF, SVG and CSV files: the solids of a STEP, STL or 3MF file are named by "
                                "their parts");
     return 0;
 }
@@ -153,7 +153,7 @@ static int checkSize()
 static Figure fig;
 static double dev;      // how far its polylines stray from the true curves, for --info
 static double met = -1; // the tolerance the offset curves meet; below 0 none
-static std::string solid; // the bytes of a STEP or STL file
+static std::string solid; // the bytes of a STEP, STL or 3MF file
 
 static bool offsets(const Options &o) { return o.clear >= 0 || o.baseOffsetGiven; }
 
@@ -274,7 +274,7 @@ static double fileTolerance(const Options &o)
 // chains of arcs carry their corners in their own shape.
 static int solids(const Options &o)
 {
-    return solidFile(fig, offsets(o) || o.arcs ? 0 : cs.n4, o.format == FormatStep ? "step" : "stl",
+    return solidFile(fig, offsets(o) || o.arcs ? 0 : cs.n4, o.format == FormatStep ? "step" : o.format == Format3mf ? "3mf" : "stl",
                      {o.thick, fileTolerance(o), o.inches}, &solid);
 }
 
@@ -347,6 +347,7 @@ static int writeOutput(const Options &o)
         return writeCsv(fig);
     case 'p':
     case 'l':
+    case '3':
         blockBegin();
         put(solid.data(), solid.size());
         return blockEnd();

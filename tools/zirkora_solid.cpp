@@ -1,14 +1,14 @@
 // zirkora-solid: the parts of a figure as solids, for CAD programs and 3-D
 // printers. Reads the closed curves that zirkora-export hands it on standard input
 // (solid/curves_text.h), extrudes the region of each part from z = 0 to z = H and
-// writes a STEP or a binary STL file to standard output; zirkora-export puts the
+// writes a STEP, a binary STL or a 3MF file to standard output; zirkora-export puts the
 // bytes in place. A part that is a chain of arcs has a wall for each of its pieces
-// in a STEP file, exactly the arc or the line; its STL takes the arcs' chords. A program of its own so that the solid modeller is loaded only
+// in a STEP file, exactly the arc or the line; its STL and 3MF take the arcs' chords. A program of its own so that the solid modeller is loaded only
 // for these files, never by the desktop program or the exporter's drawings.
-//   zirkora-solid step|stl H [T [mm|in]] < curves > file
+//   zirkora-solid step|stl|3mf H [T [mm|in]] < curves > file
 // (T the file's tolerance, 0.001 unless given: the STEP file's walls lie within a
-// quarter of it of the curves through the points; the STEP file's unit,
-// millimetres unless given; an STL carries none)
+// quarter of it of the curves through the points; the unit of a STEP or 3MF
+// file, millimetres unless given; an STL carries none)
 // Exit status 0, 2 for bad input (a part that leaves no region), 1 for a failure.
 #include <unistd.h>
 
@@ -29,6 +29,7 @@
 #include "solid/region.h"
 #include "solid/step.h"
 #include "solid/stl.h"
+#include "solid/threemf.h"
 #include "solid/walls.h"
 
 static int say(int rc, const std::string &what)
@@ -86,8 +87,25 @@ static int stepFile(const std::vector<SolidCurve> &curves, const std::vector<std
     return 0;
 }
 
-static int run(bool step, double h, double tol, bool inches, int out)
+// Each part's closed mesh as its own named object of a 3MF file.
+static int threeMf(const std::vector<SolidCurve> &curves, const std::vector<std::vector<Ring>> &rs, double h,
+                   bool inches, std::string *file)
 {
+    std::vector<std::vector<Triangle>> meshes;
+    if (!prismMeshes(rs, h, &meshes))
+        return say(1, "the mesh of the solids failed");
+    std::vector<NamedMesh> parts;
+    for (size_t i = 0; i < curves.size(); i++)
+        parts.push_back({curves[i].name, std::move(meshes[i])});
+    std::string why;
+    return threeMfBytes(parts, inches, file, &why) ? 0 : say(1, why);
+}
+
+enum Kind { kindStep, kindStl, kind3mf };
+
+static int run(Kind kind, double h, double tol, bool inches, int out)
+{
+    bool step = kind == kindStep;
     std::string text, why, file;
     std::vector<SolidCurve> curves;
     if (!readAll(0, &text))
@@ -102,6 +120,9 @@ static int run(bool step, double h, double tol, bool inches, int out)
     if (step) {
         if (int rc = stepFile(curves, rs, h, tol, inches, &file))
             return rc;
+    } else if (kind == kind3mf) {
+        if (int rc = threeMf(curves, rs, h, inches, &file))
+            return rc;
     } else if (!stlBytes(rs, h, &file)) {
         return say(1, "the mesh of the solids failed");
     }
@@ -113,11 +134,16 @@ static int run(bool step, double h, double tol, bool inches, int out)
 int main(int argc, char **argv)
 {
     double h = 0, tol = 0.001;
-    bool good = argc >= 3 && argc <= 5 && (!std::strcmp(argv[1], "step") || !std::strcmp(argv[1], "stl")) &&
+    static const char *const kinds[] = {"step", "stl", "3mf"};
+    int kind = -1;
+    for (int k = 0; k < 3 && argc > 1; k++)
+        if (!std::strcmp(argv[1], kinds[k]))
+            kind = k;
+    bool good = argc >= 3 && argc <= 5 && kind >= 0 &&
                 number(argv[2], 0, 10000, &h) && (argc < 4 || number(argv[3], 0, 1000, &tol)) &&
                 (argc < 5 || !std::strcmp(argv[4], "mm") || !std::strcmp(argv[4], "in"));
     if (!good)
-        return say(2, "usage: zirkora-solid step|stl H [T [mm|in]] < curves > file, 0 < H <= 10000, 0 < T <= 1000");
+        return say(2, "usage: zirkora-solid step|stl|3mf H [T [mm|in]] < curves > file, 0 < H <= 10000, 0 < T <= 1000");
     // The file goes to the standard output as it was given; anything the modeller
     // prints of its own goes to the standard error instead, never into the file.
     int out = dup(1);
@@ -125,7 +151,7 @@ int main(int argc, char **argv)
         return say(1, std::string("cannot set up the output: ") + std::strerror(errno));
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
     try {
-        return run(!std::strcmp(argv[1], "step"), h, tol, argc == 5 && !std::strcmp(argv[4], "in"), out);
+        return run((Kind)kind, h, tol, argc == 5 && !std::strcmp(argv[4], "in"), out);
     } catch (const Standard_Failure &x) {
         return say(1, std::string("the solid modeller failed: ") + x.GetMessageString());
     } catch (const std::exception &x) {

@@ -29,8 +29,7 @@ struct Outcome {
 
 Outcome solid(const std::string &list, const char *kind = "stl", const char *h = "5")
 {
-    std::string bin = std::string(ZIRKORA_EXPORT_BIN);
-    bin = bin.substr(0, bin.rfind('/')) + "/zirkora-solid";
+    std::string bin = ZIRKORA_SOLID_BIN;
     std::string dir = std::string(ZIRKORA_TEST_TMP) + "/solid-" + std::to_string(getpid());
     std::string in = dir + ".in", out = dir + ".out", err = dir + ".err";
     FILE *f = std::fopen(in.c_str(), "wb");
