@@ -24,8 +24,9 @@ packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev qt6-t
           libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
           libocct-data-exchange-dev lib3mf-dev)
 # What the tests read the files back with, beyond the build's own: a CAD program's
-# DXF reader (about 3 minutes and 1 GB to install on a fresh machine).
-test_packages=(freecad-python3)
+# DXF reader (about 3 minutes and 1 GB to install on a fresh machine) and a slicer
+# that reads the 3MF files (a quarter of a GB).
+test_packages=(freecad-python3 prusa-slicer)
 # What the package step builds and checks the package with.
 package_tools=(dpkg-dev file man-db desktop-file-utils appstream lintian)
 

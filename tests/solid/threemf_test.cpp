@@ -136,3 +136,42 @@ TEST(ThreeMf, OneClosedNamedObjectPerPartInItsUnit)
         }
     }
 }
+
+// A slicer reads the file: one manifold object for each part, at the size of the
+// drawing in millimetres, 25.4 times it when the file is in inches.
+TEST(ThreeMf, SlicerReadsThePartsApartInTheirUnit)
+{
+    if (std::system("command -v prusa-slicer >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no prusa-slicer installed";
+    struct Read {
+        int objects = 0, manifold = 0;
+        double sizeX = 0;
+    };
+    auto slicerInfo = [](const std::vector<std::string> &units) {
+        std::string path = tmp("slicer.3mf"), report = tmp("slicer.txt");
+        std::vector<std::string> args = {"--mode", "all", "--clearance", "0.1", "--thickness", "10", "-o", path};
+        args.insert(args.end(), units.begin(), units.end());
+        EXPECT_EQ(runExport(args).status, 0);
+        std::system(("env -u DISPLAY -u WAYLAND_DISPLAY prusa-slicer --info " + path + " > " + report + " 2>/dev/null")
+                        .c_str());
+        Read r;
+        std::istringstream in(slurp(report));
+        for (std::string line; std::getline(in, line);) {
+            r.objects += line == "[" + path.substr(path.rfind('/') + 1) + "]"; // one section an object
+            r.manifold += line == "manifold = yes";
+            if (line.rfind("size_x = ", 0) == 0 && r.objects == 1)
+                r.sizeX = std::atof(line.c_str() + 9);
+        }
+        unlink(path.c_str());
+        unlink(report.c_str());
+        return r;
+    };
+    Read mm = slicerInfo({}), in = slicerInfo({"--units", "in"});
+    EXPECT_EQ(mm.objects, 3); // the housing, the rotor and the base curve
+    EXPECT_EQ(mm.manifold, 3);
+    EXPECT_EQ(in.objects, 3);
+    EXPECT_EQ(in.manifold, 3);
+    // The housing is 293.3 wide, as its bounding box in the drawing.
+    EXPECT_NEAR(mm.sizeX, 293.3371, 1e-3);
+    EXPECT_NEAR(in.sizeX, mm.sizeX * 25.4, mm.sizeX * 25.4 * 1e-6);
+}
