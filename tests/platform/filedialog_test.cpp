@@ -348,3 +348,33 @@ TEST(SaveDialog, ListsAFolderWithoutReadingItsFiles)
     close(in);
     EXPECT_TRUE(read.empty()) << read.front() << " and " << read.size() - 1 << " more opened";
 }
+
+// As root the folder of the kernel's files holds one that never answers a read
+// (/proc/kmsg): the dialog shown there, and the one after it, open and close.
+TEST(SaveDialog, KernelFilesFolderTwice)
+{
+    if (geteuid() != 0 || access("/proc/kmsg", F_OK) != 0)
+        GTEST_SKIP() << "only root meets a file that never answers";
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE(round);
+        Save s(QStringLiteral("/proc"));
+        s.ofn.nFilterIndex = 3;
+        bool listed = false;
+        whileModal([&] {
+            QFileDialog *fd = shownDialog();
+            ASSERT_NE(fd, nullptr);
+            auto *model = fd->findChild<QFileSystemModel *>();
+            ASSERT_NE(model, nullptr);
+            listed = waitFor([&] {
+                QModelIndex root = model->index(QStringLiteral("/proc"));
+                for (int r = 0; r < model->rowCount(root); r++)
+                    if (model->index(r, 0, root).data().toString() == QLatin1String("kmsg"))
+                        return !model->index(r, 2, root).data().toString().isEmpty();
+                return false;
+            });
+            QTest::keyClick(nameField(fd), Qt::Key_Escape);
+        });
+        EXPECT_FALSE(GetSaveFileNameA(&s.ofn));
+        EXPECT_TRUE(listed);
+    }
+}
