@@ -105,17 +105,18 @@ static Qt::WindowFlags frameFlags(DWORD style, bool owned)
     return f;
 }
 
-// A window manager may minimise or maximise a window whatever its hints (one
-// minimises an owned window with its owner and offers it on every dialog). A
-// window without the box, or one whose modal window is running, is put back:
-// with no task bar a minimised program could not be found again. What the
-// program itself asked for with ShowWindow stays.
+// A toolkit window (a message box, the save dialog) runs modally over this one.
 static bool modalOver(Wnd *w)
 {
     QWidget *m = QApplication::activeModalWidget();
     return m && m != w->frame && m->parentWidget() && m->parentWidget()->window() == w->frame;
 }
 
+// A window manager may minimise or maximise a window whatever its hints (one
+// minimises an owned window with its owner and offers it on every dialog). A
+// window without the box, or one whose modal window is running, is put back:
+// with no task bar a minimised program could not be found again. What the
+// program itself asked for with ShowWindow stays.
 static bool refusesState(Wnd *w, Qt::WindowStates st)
 {
     if ((st & Qt::WindowMinimized) && !(w->asked & Qt::WindowMinimized) &&
