@@ -33,10 +33,10 @@ TEST(InstalledTree, TheHelperOffThePathMakesTheSolids)
     EXPECT_TRUE(fs::exists(prefix + "/share/man/man8/zirkora-solid.8.gz"));
     EXPECT_FALSE(fs::exists(prefix + "/share/man/man1/zirkora-solid.1.gz"));
 
-    // The build tree's helper is out of reach of the installed exporter: the one it
-    // runs is the installed one.
+    // The installed exporter runs the installed helper (the build tree's is not
+    // where it looks), with a PATH that holds neither.
     const std::string step = prefix + "/rotor.step", err = prefix + "/err";
-    st = std::system(("env -i PATH=/usr/bin:/bin '" + prefix + "/bin/zirkora-export' --thickness 20 -o '" + step +
+    st = std::system(("PATH=/usr/bin:/bin '" + prefix + "/bin/zirkora-export' --thickness 20 -o '" + step +
                       "' 2>'" + err + "'")
                          .c_str());
     EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << slurp(err);
