@@ -35,6 +35,8 @@ TEST(SolidRefusals, BadThicknessOrNoRegionLeaveNoFile)
         {{"--thickness", "5"}, "x.bmp", "applies to STEP, STL and 3MF files only"},
         {{"--thickness", "5", "--layers"}, "x.stl", "named by their parts"},
         {{"--thickness", "5", "--layers"}, "x.step", "named by their parts"},
+        {{"--thickness", "5", "--layers"}, "x.3mf", "named by their parts"},
+        {{}, "x.3mf", "--thickness H is required"},
         // Arcs of a base curve that crosses itself bound no solid of their own.
         {{"--thickness", "5", "--arcs", "--R", "120", "--e", "100"}, "x.step", "part base crosses itself"},
         // Guide circles are no solids: --only guides leaves no part.
@@ -70,7 +72,7 @@ TEST(SolidRefusals, BadThicknessOrNoRegionLeaveNoFile)
 
 TEST(SolidRefusals, WriteFailureKeepsTheOldFile)
 {
-    for (const char *name : {"old.step", "old.stl"}) {
+    for (const char *name : {"old.step", "old.stl", "old.3mf"}) {
         std::string out = tmp(name);
         std::ofstream(out) << "the old file\n";
         Result r = runExport({"--thickness", "20", "-o", out}, 4096);
@@ -95,6 +97,8 @@ TEST(SolidRefusals, TheEndingOrFormatChoosesTheFile)
         {{"--format", "step"}, "a.txt", "ISO-10303-21;"},
         {{}, "a.stl", "binary STL"},
         {{"--format", "stl"}, "a.step", "binary STL"},
+        {{}, "a.3mf", "PK\x03\x04"}, // a zip package
+        {{"--format", "3mf"}, "a.stl", "PK\x03\x04"},
     };
     for (const auto &c : cases) {
         std::string out = tmp(c.file);
