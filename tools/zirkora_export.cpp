@@ -31,7 +31,6 @@
 #include "geometry/exact.h"
 #include "geometry/measures.h"
 #include "geometry/figure_offset.h"
-#include "export/outbuf.h"
 #include "geometry/parts.h"
 #include "base/progress.h"
 #include "geometry/resolution.h"
