@@ -24,7 +24,11 @@ packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev qt6-t
           openbox x11-utils xdotool wmctrl bindfs
           libgeos-dev
           libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
-          libocct-data-exchange-dev)
+          libocct-data-exchange-dev lib3mf-dev)
+# What the tests read the files back with, beyond the build's own: a CAD program's
+# DXF reader (about 3 minutes and 1 GB to install on a fresh machine) and a slicer
+# that reads the 3MF files (a quarter of a GB).
+test_packages=(freecad-python3 prusa-slicer)
 # What the package step builds and checks the package with.
 package_tools=(dpkg-dev file man-db desktop-file-utils appstream lintian)
 
@@ -80,13 +84,13 @@ run)
     exec build/zirkora
     ;;
 test)
-    deps
+    deps "${test_packages[@]}"
     test_locale
     build build
     run_tests build
     ;;
 test-sanitize)
-    deps
+    deps "${test_packages[@]}"
     test_locale
     build build-sanitize -DZIRKORA_SANITIZE=ON -DZIRKORA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

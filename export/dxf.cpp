@@ -142,7 +142,20 @@ static unsigned partsIn(const Figure &f)
     return parts;
 }
 
-// The header with a LAYER table of layer 0 and one layer for each part in f.
+// The header with a LAYER table of layer 0 and one layer for each part in f. Each
+// entry starts with a handle of its own (group 5): an R12 file may do without one,
+// but some readers take an entry without it for one without a name.
+static void layerEntry(Out &o, char handle, const char *name, const char *colour)
+{
+    lit(o, " 0\nLAYER\n 5\n1");
+    put(o, &handle, 1);
+    lit(o, "\n 2\n");
+    put(o, name, std::strlen(name));
+    lit(o, "\n 70\n  0\n 62\n");
+    put(o, colour, 3);
+    lit(o, "\n 6\nCONTINUOUS\n");
+}
+
 static void layeredHead(Out &o, const Figure &f)
 {
     unsigned parts = partsIn(f);
@@ -153,16 +166,12 @@ static void layeredHead(Out &o, const Figure &f)
            " 0\nSECTION\n 2\nTABLES\n 0\nTABLE\n 2\nLAYER\n 70\n  ");
     char n = (char)('0' + count);
     put(o, &n, 1);
-    lit(o, "\n 0\nLAYER\n 2\n0\n 70\n  0\n 62\n  7\n 6\nCONTINUOUS\n");
-    for (const auto &l : layerColours) {
-        if (!(parts & l.part))
-            continue;
-        lit(o, " 0\nLAYER\n 2\n");
-        put(o, partName(l.part), std::strlen(partName(l.part)));
-        lit(o, "\n 70\n  0\n 62\n");
-        put(o, l.colour, 3);
-        lit(o, "\n 6\nCONTINUOUS\n");
-    }
+    lit(o, "\n");
+    char handle = '0';
+    layerEntry(o, handle++, "0", "  7");
+    for (const auto &l : layerColours)
+        if (parts & l.part)
+            layerEntry(o, handle++, partName(l.part), l.colour);
     lit(o, " 0\nENDTAB\n 0\nENDSEC\n 0\nSECTION\n 2\nENTITIES\n 0\n");
 }
 

@@ -130,7 +130,7 @@ bool solidLine(Reader *r, SolidOrder *o)
         if (q == r->p || q[-1] == ' ')
             w.emplace_back(q, std::find_if(q, eol, [](char c) { return c == ' '; }));
     r->p = eol + 1;
-    if (w.size() < 3 || w.size() > 5 || w[0] != "solid" || (w[1] != "step" && w[1] != "stl"))
+    if (w.size() < 3 || w.size() > 5 || w[0] != "solid" || (w[1] != "step" && w[1] != "stl" && w[1] != "3mf"))
         return false;
     o->kind = w[1];
     o->tol = solidDefaultTolerance;
@@ -153,7 +153,7 @@ bool readCurvesText(const std::string &text, SolidOrder *order, std::vector<Soli
     }
     r.p += 17;
     if (!solidLine(&r, order)) {
-        *why = "the second line is not \"solid step|stl H [T [mm|in]]\" with 0 < H <= " +
+        *why = "the second line is not \"solid step|stl|3mf H [T [mm|in]]\" with 0 < H <= " +
                std::to_string((long)solidMaxThickness) + " and 0 < T <= " + std::to_string((long)solidMaxTolerance);
         return false;
     }

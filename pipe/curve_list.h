@@ -1,7 +1,7 @@
 // The curves that the exporter hands to zirkora-solid, as plain text through a pipe,
 // with what to make of them in the second line:
 //   zirkora-curves 1
-//   solid KIND H T UNIT  the file (step or stl), its thickness H, tolerance T and unit (mm or in)
+//   solid KIND H T UNIT  the file (step, stl or 3mf), its thickness H, tolerance T and unit (mm or in)
 //   part NAME closed|open COUNT
 //   X Y C            COUNT lines: a vertex, C 1 where the curve has a corner, else 0
 //   ...
@@ -28,9 +28,9 @@ constexpr double solidMinThickness = 0.00001;
 constexpr double solidMaxTolerance = 1000;
 constexpr double solidDefaultTolerance = 0.001;
 
-// What the solids are made with: the file's kind ("step" or "stl"), the thickness,
-// the file's tolerance (the STEP file's walls keep within it) and the STEP file's
-// unit, inches or millimetres.
+// What the solids are made with: the file's kind ("step", "stl" or "3mf"), the
+// thickness, the file's tolerance (the STEP file's walls keep within it) and the
+// unit of a STEP or 3MF file, inches or millimetres.
 struct SolidOrder {
     std::string kind;
     double h = 0, tol = solidDefaultTolerance;

@@ -34,16 +34,21 @@ std::string solidCurves(const Figure &f, int tipsEvery, const SolidOrder &order)
     return curvesText(order, curves);
 }
 
-// zirkora-solid in the folder of this program's own executable: never looked up
-// on the PATH or anywhere the caller could choose.
-static std::string sibling()
+// zirkora-solid, a helper and no command: in lib/zirkora beside this program's own
+// bin folder when installed, in lib/zirkora below its folder in the build tree;
+// never looked up on the PATH or anywhere the caller could choose. The installed
+// place is the one named when neither holds it.
+static std::string helper()
 {
     char self[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0)
         return {};
-    std::string p(self, (size_t)n);
-    return p.substr(0, p.rfind('/') + 1) + "zirkora-solid";
+    std::string dir(self, (size_t)n);
+    dir.erase(dir.rfind('/') + 1);
+    std::string installed = dir + ZIRKORA_HELPER_INSTALLED "/zirkora-solid";
+    std::string built = dir + ZIRKORA_HELPER_BUILT "/zirkora-solid";
+    return access(installed.c_str(), X_OK) != 0 && access(built.c_str(), X_OK) == 0 ? built : installed;
 }
 
 // Starts the program with its standard input, output and error on pipes (in[1],
@@ -192,7 +197,7 @@ int solidFile(const Figure &f, int tipsEvery, const char *kind, const SolidMakin
 
 int solidFile(const Figure &f, int tipsEvery, const char *kind, const SolidMaking &m, const Sink &to)
 {
-    std::string prog = sibling();
+    std::string prog = helper();
     char *argv[] = {const_cast<char *>(prog.c_str()), nullptr};
     int p[3][2];
     pid_t pid = -1;

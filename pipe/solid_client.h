@@ -1,5 +1,5 @@
-// The STEP and STL files: the figure's closed curves handed to zirkora-solid, the
-// program beside this one that makes the solids, and the file's bytes taken back
+// The STEP, STL and 3MF files: the figure's closed curves handed to zirkora-solid, the
+// helper program (in lib/zirkora) that makes the solids, and the file's bytes taken back
 // from it, all before any file is made, so that a refusal leaves none.
 #pragma once
 #include <string>
@@ -19,7 +19,7 @@ struct SolidMaking {
     double h, tol;
     bool inches;
 };
-// Runs zirkora-solid for "step" or "stl"; returns 0 with the file's bytes written
+// Runs zirkora-solid for "step", "stl" or "3mf"; returns 0 with the file's bytes written
 // to out, else the exit status (2 for a part that leaves no region, 1 for a
 // failure), the reason told on the standard error.
 int solidFile(const Figure &f, int tipsEvery, const char *kind, const SolidMaking &m, const Sink &out);

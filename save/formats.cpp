@@ -20,7 +20,7 @@ static int bytes(const WriteJob &j)
     return outEnd(o);
 }
 
-const FormatRow formatRows[7] = {
+const FormatRow formatRows[8] = {
     {FormatDxf, "dxf", "a DXF drawing", {}, true, true, true, false, dxf},
     {FormatBmp, "bmp", "a BMP picture", {"bmp", "BMP"}, true, false, false, false, picture},
     {FormatSvg, "svg", "an SVG drawing", {"svg"}, false, true, true, false, svg},
@@ -28,6 +28,7 @@ const FormatRow formatRows[7] = {
     {FormatStep, "step", "a STEP file", {"step", "stp"}, false, true, false, true, bytes},
     {FormatStl, "stl", "an STL file", {"stl"}, false, true, false, true, bytes},
     {FormatGif, "gif", "a GIF animation", {"gif", "GIF"}, false, false, false, false, picture},
+    {Format3mf, "3mf", "a 3MF file", {"3mf"}, false, true, false, true, bytes},
 };
 
 const FormatRow &formatRow(OutFormat f)

@@ -18,6 +18,7 @@ enum OutFormat : char {
     FormatStep = 'p',
     FormatStl = 'l',
     FormatGif = 'g',
+    Format3mf = '3',
 };
 
 // What a writer writes and where: the output (the file of the save unless told),
@@ -45,7 +46,7 @@ struct FormatRow {
     int (*write)(const WriteJob &job); // 0 when every byte reached job.out, else -1
 };
 
-extern const FormatRow formatRows[7];
+extern const FormatRow formatRows[8];
 
 const FormatRow &formatRow(OutFormat f);
 // The row --format names; null for none.

@@ -18,16 +18,7 @@
 
 namespace {
 
-namespace {
-struct P3 {
-    double x, y, z;
-};
-
-struct Mesh {
-    std::string body;
-    uint32_t count = 0;
-};
-} // namespace
+using Mesh = std::vector<Triangle>;
 
 void put32(std::string *s, uint32_t v)
 {
@@ -44,17 +35,20 @@ void putFloat(std::string *s, double v)
 }
 
 // One triangle, its corners counter-clockwise seen from outside.
-void triangle(Mesh *m, P3 a, P3 b, P3 c)
+void triangle(Mesh *m, P3 a, P3 b, P3 c) { m->push_back({a, b, c}); }
+
+// A triangle of the binary STL: its normal, its corners, no attributes.
+void putTriangle(std::string *s, const Triangle &t)
 {
+    const P3 &a = t.a, &b = t.b, &c = t.c;
     double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z, vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
     double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
     double l = std::sqrt(nx * nx + ny * ny + nz * nz);
     if (l > 0)
         nx /= l, ny /= l, nz /= l;
     for (double v : {nx, ny, nz, a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z})
-        putFloat(&m->body, v);
-    m->body.append(2, '\0');
-    m->count++;
+        putFloat(s, v);
+    s->append(2, '\0');
 }
 
 // The wall of each segment of the counter-clockwise ring, facing outwards.
@@ -127,8 +121,7 @@ bool earCaps(Mesh *m, const Ring &r, double h, bool flat = false)
     if (turn(r[prev[i]], r[i], r[next[i]]) < 0 || (!flat && turn(r[prev[i]], r[i], r[next[i]]) == 0))
         return false;
     capTriangle(&cut, r[prev[i]], r[i], r[next[i]], h);
-    m->body += cut.body;
-    m->count += cut.count;
+    m->insert(m->end(), cut.begin(), cut.end());
     return true;
 }
 
@@ -228,16 +221,14 @@ std::vector<Ring> floatRings(const Ring &exact)
 }
 
 
-// Whether a part's triangles (from the byte `from` of the body on) close up:
-// every edge once each way round, so that each edge is in exactly two triangles.
-bool closed(const Mesh &m, size_t from)
+// Whether a part's triangles close up: every edge once each way round, so that
+// each edge is in exactly two triangles.
+bool closed(const Mesh &m)
 {
-    using V = std::array<float, 3>;
+    using V = std::array<double, 3>;
     std::map<std::pair<V, V>, int> edges;
-    for (size_t at = from; at + 50 <= m.body.size(); at += 50) {
-        float f[9];
-        std::memcpy(f, m.body.data() + at + 12, sizeof f);
-        V v[3] = {{f[0], f[1], f[2]}, {f[3], f[4], f[5]}, {f[6], f[7], f[8]}};
+    for (const Triangle &t : m) {
+        V v[3] = {{t.a.x, t.a.y, t.a.z}, {t.b.x, t.b.y, t.b.z}, {t.c.x, t.c.y, t.c.z}};
         for (int k = 0; k < 3; k++)
             edges[{v[k], v[(k + 1) % 3]}]++;
     }
@@ -251,12 +242,12 @@ bool closed(const Mesh &m, size_t from)
 
 } // namespace
 
-bool stlBytes(const std::vector<std::vector<Ring>> &regions, double h, std::string *out)
+bool prismMeshes(const std::vector<std::vector<Ring>> &regions, double h, std::vector<std::vector<Triangle>> *out)
 {
-    Mesh m;
     h = (double)(float)h;
+    out->clear();
     for (const std::vector<Ring> &rings : regions) {
-        size_t from = m.body.size(); // the part's triangles
+        Mesh &m = out->emplace_back();
         for (const Ring &exact : rings) {
             std::vector<Ring> fs = floatRings(exact);
             if (fs.empty())
@@ -268,13 +259,26 @@ bool stlBytes(const std::vector<std::vector<Ring>> &regions, double h, std::stri
                 walls(&m, r, h);
             }
         }
-        if (!closed(m, from))
+        if (!closed(m))
             return false;
     }
+    return true;
+}
+
+bool stlBytes(const std::vector<std::vector<Ring>> &regions, double h, std::string *out)
+{
+    std::vector<Mesh> parts;
+    if (!prismMeshes(regions, h, &parts))
+        return false;
     std::string head = "binary STL written by zirkora-solid";
     head.resize(80, ' ');
     *out = head;
-    put32(out, m.count);
-    *out += m.body;
+    size_t count = 0;
+    for (const Mesh &m : parts)
+        count += m.size();
+    put32(out, (uint32_t)count);
+    for (const Mesh &m : parts)
+        for (const Triangle &t : m)
+            putTriangle(out, t);
     return true;
 }

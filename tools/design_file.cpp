@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tools/option_table.h"
+#include "writers/info.h"
 
 static std::string number(double v)
 {
@@ -118,6 +119,25 @@ static bool slurp(const std::string &path, std::string *text, std::string *why)
     return why->empty();
 }
 
+// A design file says what it is and which version of the keys it holds: another
+// format, or a version newer than this program reads, is refused; none is version 1.
+static int designHead(const std::string &path, const nlohmann::json &j)
+{
+    auto f = j.find("format");
+    if (f != j.end() && !(f->is_string() && f->get<std::string>() == designFormat))
+        return optionBad(path + ": format:", std::string("must be \"") + designFormat + "\": the file is no design");
+    auto v = j.find("version");
+    if (v == j.end())
+        return 0;
+    if (!v->is_number_integer() || v->get<long long>() < 1)
+        return optionBad(path + ": version:", "must be a whole number from 1");
+    if (v->get<long long>() > designVersion)
+        return optionBad(path + ": version:", std::to_string(v->get<long long>()) +
+                                                  " is newer than this program reads (up to " +
+                                                  std::to_string(designVersion) + "): use a newer zirkora-export");
+    return 0;
+}
+
 int readDesign(CLI::App *app, const std::string *why, const std::string &path)
 {
     std::string text, unread;
@@ -133,9 +153,11 @@ int readDesign(CLI::App *app, const std::string *why, const std::string &path)
     }
     if (!j.is_object())
         return optionBad(path + ":", "is not a JSON object of options");
+    if (int rc = designHead(path, j))
+        return rc;
     optionLevel = 1;
     for (const auto &[key, value] : j.items()) {
-        if (measuredKey(key))
+        if (measuredKey(key) || key == "format" || key == "version")
             continue;
         const OptionRow *s = specOf("--" + key);
         if (!s || s->kind == Kind::none)

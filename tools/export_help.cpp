@@ -17,7 +17,7 @@ static const char description[] =
     "(one unit to the millimetre, or to the inch), .csv the points for a spreadsheet, and\n"
     ".step, .stp or .stl the parts as solids of thickness H for CAD programs and 3-D printers,\n"
     ".gif or .GIF one cycle of the window's animation as a looping GIF, each frame the BMP's\n"
-    "picture.\n";
+    "picture, and .3mf the same solids as a slicer's separate objects.\n";
 
 static const char examples[] = "examples:\n"
                                "  zirkora-export --R 120 --e 20 --z 3 --n 30 --mode in -o rotor.dxf\n"

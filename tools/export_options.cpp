@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,7 +27,7 @@ struct Parser {
         app.allow_extras();
         for (const OptionRow &s : optionTable())
             add(s);
-        app.add_flag("--help", help, "print this help and exit");
+        app.add_flag("-h,--help", help, "print this help and exit");
         app.add_flag("--version", version, "print the version and exit");
     }
 
@@ -84,10 +85,15 @@ static int commandLine(Parser *p, int argc, char **argv)
     } catch (const CLI::ParseError &e) {
         return refused(e);
     }
+    // As GNU programs take it, "--" ends the options: what follows is an operand,
+    // and this program takes none.
     std::vector<std::string> extra = p->app.remaining();
-    if (!extra.empty())
+    auto end = std::find(extra.begin(), extra.end(), "--");
+    if (end != extra.begin() && !extra.empty())
         return optionBad(extra[0], extra[0][0] == '-' ? "is not an option (see --help)"
-                                                : "is not an option (the file to write comes after -o; see --help)");
+                                                      : "is not an option (the file to write comes after -o; see --help)");
+    if (end != extra.end() && end + 1 != extra.end())
+        return optionBad(end[1], "is not an option: no file names are taken (the file to write comes after -o; see --help)");
     return 0;
 }
 

@@ -114,8 +114,11 @@ static const OptionRow optionRows[] = {
          o->nFrom = optionLevel;
          return whole(s, v, &o->n);
      },
-     // Arcs are fitted within the tolerance: n says nothing of them.
-     [](const Options &o, std::string *s) { return !o.arcs && (*s += std::to_string(o.n), true); }},
+     // Arcs are fitted within the tolerance, offset curves made within theirs: n
+     // says nothing of them.
+     [](const Options &o, std::string *s) {
+         return !o.arcs && o.clear < 0 && !o.baseOffsetGiven && (*s += std::to_string(o.n), true);
+     }},
     {"--tolerance", "T", "the smallest n whose polylines lie within T of the true\ncurves, %r (instead of --n); with --clearance or\n--base-offset the offset curves' tolerance, T >= 0.00001;\nwith --arcs the arcs' tolerance",
      {0, true, 1000, "T"}, Kind::number,
      [](const OptionRow &s, const std::string &v, Options *o) {
@@ -185,7 +188,7 @@ static const OptionRow optionRows[] = {
          *s += "]";
          return true;
      }},
-    {"--units", "U", "%r: one drawing unit is a millimetre or an inch in the\nSVG's size and the STEP file (default mm; a DXF R12 and an\nSTL carry no unit)", {0, false, 0, "mm or in"},
+    {"--units", "U", "%r: one drawing unit is a millimetre or an inch in the\nSVG's size and the STEP and 3MF files (default mm; a DXF\nR12 and an STL carry no unit)", {0, false, 0, "mm or in"},
      Kind::text,
      [](const OptionRow &s, const std::string &v, Options *o) {
          if (v != "mm" && v != "in")
@@ -197,7 +200,7 @@ static const OptionRow optionRows[] = {
     {"--arcs", nullptr, "every curve as a chain of tangent circular arcs fitted to\nthe true curves within --tolerance T (default 0.001), a\nvertex at each corner: DXF bulges, SVG arcs, a CSV bulge\ncolumn, the numbers exact; --clearance and --base-offset\nmove the arcs about their own centres; with STEP the\nwalls are the arcs (cylinders); not for a BMP or a\nGIF, not with --n",
      {}, Kind::flag, [](const OptionRow &, const std::string &v, Options *o) { return o->arcs = v == "true", std::string(); },
      [](const Options &o, std::string *s) { return o.arcs && (truth(s, true), true); }},
-        {"--thickness", "H", "the solids of a STEP or STL file: each part's region\nextruded from z = 0 to z = H, %r (required for these,\nnot for the others nor --info)",
+        {"--thickness", "H", "the solids of a STEP, STL or 3MF file: each part's\nregion extruded from z = 0 to z = H, %r (required for\nthese, not for the others nor --info)",
      {0, true, solidMaxThickness, "H"}, Kind::number,
      [](const OptionRow &s, const std::string &v, Options *o) { return real(s, v, &o->thick); },
      [](const Options &o, std::string *s) { return o.thick > 0 && (jsonNumber(s, o.thick), true); }},

@@ -66,14 +66,15 @@ static int solidOptions(const Options &o)
 {
     bool solid = formatOf(o).solid;
     if (o.thick > 0 && !solid)
-        return bad("--thickness", "applies to STEP and STL files only");
+        return bad("--thickness", "applies to STEP, STL and 3MF files only");
     if (o.thick <= 0 && solid)
-        return bad("--thickness", "H is required for a STEP or STL file: 0 < H <= " + std::to_string((long)solidMaxThickness));
+        return bad("--thickness", "H is required for a STEP, STL or 3MF file: 0 < H <= " +
+                                      std::to_string((long)solidMaxThickness));
     if (solid && o.thick < solidMinThickness)
-        return bad("--thickness", "must be at least 0.00001 for a solid: a thinner one is below what the STEP and "
-                                  "STL files hold apart");
+        return bad("--thickness", "must be at least 0.00001 for a solid: a thinner one is below what the STEP, "
+                                  "STL and 3MF files hold apart");
     if (o.layers && !formatOf(o).layers)
-        return bad("--layers", "applies to DXF, SVG and CSV files: the solids of a STEP or STL file are named by "
+        return bad("--layers", "applies to DXF, SVG and CSV files: the solids of a STEP, STL or 3MF file are named by "
                                "their parts");
     return 0;
 }
@@ -180,7 +181,7 @@ static int checkSize()
 static Figure fig;
 static double dev;      // how far its polylines stray from the true curves, for --info
 static double met = -1; // the tolerance the offset curves meet; below 0 none
-static std::string solid; // the bytes of a STEP or STL file
+static std::string solid; // the bytes of a STEP, STL or 3MF file
 
 static bool offsets(const Options &o) { return o.clear >= 0 || o.baseOffsetGiven; }
 

@@ -1,7 +1,7 @@
 // zirkora-solid: the parts of a figure as solids, for CAD programs and 3-D
 // printers. Reads the closed curves that zirkora-export hands it on standard input
 // (pipe/curve_list.h), extrudes the region of each part from z = 0 to z = H and
-// writes a STEP or a binary STL file to standard output; zirkora-export puts the
+// writes a STEP, a binary STL or a 3MF file to standard output; zirkora-export puts the
 // bytes in place. A part that is a chain of arcs has a wall for each of its pieces
 // in a STEP file, exactly the arc or the line; its STL takes the arcs' chords. A program of its own so that the solid modeller is loaded only
 // for these files, never by the desktop program or the exporter's drawings.
@@ -30,6 +30,7 @@
 #include "solid/region.h"
 #include "solid/step.h"
 #include "solid/stl.h"
+#include "solid/threemf.h"
 #include "solid/walls.h"
 
 static int say(int rc, const std::string &what)
@@ -148,6 +149,20 @@ static void warnMeeting(const std::vector<SolidCurve> &curves, const std::vector
             }
 }
 
+// Each part's closed mesh as its own named object of a 3MF file.
+static int threeMf(const std::vector<SolidCurve> &curves, const std::vector<std::vector<Ring>> &rs, double h,
+                   bool inches, std::string *file)
+{
+    std::vector<std::vector<Triangle>> meshes;
+    if (!prismMeshes(rs, h, &meshes))
+        return say(1, "the mesh of the solids failed");
+    std::vector<NamedMesh> parts;
+    for (size_t i = 0; i < curves.size(); i++)
+        parts.push_back({curves[i].name, std::move(meshes[i])});
+    std::string why;
+    return threeMfBytes(parts, inches, file, &why) ? 0 : say(1, why);
+}
+
 static int run(int out)
 {
     std::string text, why, file;
@@ -166,6 +181,9 @@ static int run(int out)
         return rc;
     if (step) {
         if (int rc = stepFile(curves, rs, h, tol, o.inches, &file))
+            return rc;
+    } else if (o.kind == "3mf") {
+        if (int rc = threeMf(curves, rs, h, o.inches, &file))
             return rc;
     } else {
         warnMeeting(curves, rs);

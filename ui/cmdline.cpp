@@ -13,9 +13,18 @@ int cmdline(int argc, char **argv)
             std::puts("zirkora " ZIRKORA_VERSION);
             return 0;
         }
-        if (!std::strcmp(a, "--help")) {
-            std::puts("usage: zirkora [--help] [--version] [Qt options such as -platform NAME or -style NAME]");
+        if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
+            std::puts("usage: zirkora [-h|--help] [--version] [Qt options such as -platform NAME or -style NAME]");
             return 0;
+        }
+        // "--" ends the options, as GNU programs take it; the program opens no files.
+        if (!std::strcmp(a, "--")) {
+            if (i + 1 < argc) {
+                std::fprintf(stderr, "zirkora: %s is not an option, and the program takes no file names (see --help)\n",
+                             argv[i + 1]);
+                return 2;
+            }
+            break;
         }
         int n = toolkitArgs(argc, argv, i);
         if (!n) {

@@ -76,7 +76,8 @@ static void gaps(std::string *s, const Figure &f, unsigned parts, double sag)
 int writeInfo(const Sink &out, const Figure &f, double K, double dev, const std::string &params, unsigned parts,
               double met, double arcTol)
 {
-    std::string s = "{\n  " + params + ",\n  ";
+    std::string s = std::string("{\n  \"format\": \"") + designFormat +
+                    "\", \"version\": " + std::to_string(designVersion) + ",\n  " + params + ",\n  ";
     key(&s, "K", K);
     s += std::string(", \"envelope\": ") + (f.circles.empty() ? "false" : "true") + ", ";
     if (arcTol > 0) {
@@ -85,9 +86,11 @@ int writeInfo(const Sink &out, const Figure &f, double K, double dev, const std:
             arcs += parts & partOf(c) ? arcCount(c) : 0;
         s += "\"arcCount\": " + std::to_string(arcs) + ", ";
     }
-    key(&s, "deviation", dev);
+    // Offset polylines come from the exact curves: the traces' deviation is not theirs.
+    if (met < 0 || arcTol > 0)
+        key(&s, "deviation", dev);
     if (met >= 0) {
-        s += ", ";
+        s += arcTol > 0 ? ", " : "";
         key(&s, "toleranceMet", met);
     }
     s += ",\n";

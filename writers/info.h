@@ -9,6 +9,12 @@
 #include "base/sink.h"
 #include "geometry/figure.h"
 
+// Every --info output and design file says what it is and the version of its keys
+// first; a reader takes the versions up to its own and a file without them as
+// version 1.
+constexpr const char *designFormat = "zirkora-design";
+constexpr int designVersion = 1;
+
 // v in the shortest form that reads back exactly; null for a value beyond every
 // double (K = R / e overflows for an e below about 1e-300), which JSON has no
 // number for.
@@ -16,7 +22,8 @@ void jsonNumber(std::string *s, double v);
 // Writes the object to out; 0 when every byte arrived, else -1. f is the figure for
 // the current state (after any clearance), all of its parts; the file holds those
 // in parts (geometry/parts.h), and the gaps are measured to f's base curve. K is
-// R / e; dev is f's deviation; params the parameters as "key": value pairs
+// R / e; dev is f's deviation (not written for offset curves, which are not those
+// polylines: their tolerance met is); params the parameters as "key": value pairs
 // separated by ", " or ",\n  ", which come first; met the tolerance that the offset
 // curves meet (below 0: no offset). For a figure of arcs arcTol is the tolerance of
 // the fit and dev the largest distance it measured; the figures are those of the

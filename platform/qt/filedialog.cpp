@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QStringList>
 
@@ -54,6 +56,24 @@ QString qtFilter(const FilterEntry &e)
     return e.shown + QStringLiteral(" (") + list.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
+// Icons and types by name only. The toolkit's own provider reads a file's first
+// bytes to guess its type, which blocks for ever on a file that never answers (as
+// root, /proc/kmsg): the dialog would hang, and the next one with it.
+class NameOnlyIcons : public QFileIconProvider {
+public:
+    QIcon icon(const QFileInfo &info) const override
+    {
+        return QFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo &info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        QMimeType t = QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+        return t.comment().isEmpty() ? t.name() : t.comment();
+    }
+};
+
 DWORD g_dialogError = 0;
 
 BOOL failed(DWORD error)
@@ -77,6 +97,8 @@ QFileDialog *makeSaveDialog(const OPENFILENAMEA *ofn, HWND owner, Filters *f)
 {
     auto *fd = new QFileDialog(owner ? frameOf(owner) : nullptr);
     fd->setOption(QFileDialog::DontUseNativeDialog, true);
+    static NameOnlyIcons *icons = new NameOnlyIcons; // for the whole run: the dialogs do not own it
+    fd->setIconProvider(icons);
     fd->setOption(QFileDialog::HideNameFilterDetails, true);
     fd->setAcceptMode(QFileDialog::AcceptSave);
     fd->setFileMode(QFileDialog::AnyFile);

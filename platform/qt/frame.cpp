@@ -107,6 +107,13 @@ static Qt::WindowFlags frameFlags(DWORD style, bool owned)
     return f;
 }
 
+// A toolkit window (a message box, the save dialog) runs modally over this one.
+static bool modalOver(Wnd *w)
+{
+    QWidget *m = QApplication::activeModalWidget();
+    return m && m != w->frame && m->parentWidget() && m->parentWidget()->window() == w->frame;
+}
+
 // A window manager may minimise or maximise a window whatever its hints (one
 // minimises an owned window with its owner and offers it on every dialog). A
 // window without the box, or one whose modal window is running, is put back:
@@ -115,7 +122,7 @@ static Qt::WindowFlags frameFlags(DWORD style, bool owned)
 static bool refusesState(Wnd *w, Qt::WindowStates st)
 {
     if ((st & Qt::WindowMinimized) && !(w->asked & Qt::WindowMinimized) &&
-        (!(w->style & WS_MINIMIZEBOX) || !w->enabled))
+        (!(w->style & WS_MINIMIZEBOX) || !w->enabled || modalOver(w)))
         return true;
     return (st & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !(w->asked & Qt::WindowMaximized) &&
            !(w->style & WS_MAXIMIZEBOX);
@@ -234,6 +241,31 @@ void layoutFrame(Wnd *w)
     }
     w->widget->setGeometry(0, mb, W, qMax(H - mb, 0));
     clientResized(w, W, qMax(H - mb, 0));
+}
+
+// A window the user can size keeps its menu bar on one line, its child windows
+// whole and a row of client area below them, as the platform's minimum tracking
+// size keeps a window usable: a client area of no pixels would show, and copy, an
+// empty picture.
+void keepMinimum(Wnd *w)
+{
+    if (w->child || !w->frame || !w->widget || !(w->style & WS_THICKFRAME))
+        return;
+    int cw = 1, ch = 1;
+    for (HWND c : w->children)
+        if (Wnd *k = wndOf(c); k && k->widget) {
+            QRect g = k->widget->geometry();
+            cw = qMax(cw, g.x() + g.width());
+            ch = qMax(ch, g.y() + g.height() + 1);
+        }
+    int mb = 0;
+    if (w->menuBar) {
+        cw = qMax(cw, w->menuBar->sizeHint().width());
+        mb = w->menuBar->heightForWidth(cw);
+        if (mb <= 0)
+            mb = w->menuBar->sizeHint().height();
+    }
+    w->frame->setMinimumSize(cw, mb + ch);
 }
 
 void sendSize(Wnd *w)

@@ -105,6 +105,7 @@ void autoRadioClick(Wnd *w);                      // check, clear the group, not
 QWidget *makeClientWidget(Wnd *w, QWidget *parent);
 QWidget *makeFrameWidget(Wnd *w, QWidget *ownerFrame);
 void layoutFrame(Wnd *w);
+void keepMinimum(Wnd *top);        // the smallest size a sizable top-level keeps
 void clientResized(Wnd *w, int cx, int cy);
 void sendSize(Wnd *w);
 COLORREF classFill(Wnd *w);

@@ -14,7 +14,12 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         return 0;
     while (owner && (GetWindowLongA(owner, GWL_STYLE) & WS_CHILD))
         owner = GetParent(owner);
-    QWidget *parent = owner ? frameOf(owner) : nullptr;
+    // A box without an owner still stands over the window the user works in (the
+    // toolkit would tie it to a hidden window of its own): the window manager keeps
+    // it above that window and does not minimise it alone. The window itself is
+    // not disabled: only a box with an owner does that.
+    HWND over = owner ? owner : lastActiveWindow();
+    QWidget *parent = over ? frameOf(over) : nullptr;
 
     // On the heap: an owner destroyed while the box shows takes it along.
     QPointer<QMessageBox> boxp = new QMessageBox(parent);

@@ -232,6 +232,7 @@ static void makeChildWidget(Wnd *w, Wnd *pw, int x, int y, int cx, int cy)
         w->widget->setEnabled(false);
     // Hidden until shown, also when the parent is shown later.
     w->widget->hide();
+    keepMinimum(pw);
 }
 
 static void makeTopLevelWidgets(Wnd *w, int x, int y, int cx, int cy, HMENU menu, HINSTANCE inst)
@@ -637,6 +638,8 @@ BOOL MoveWindow(HWND h, int x, int y, int cx, int cy, BOOL repaint)
         w->widget->setGeometry(x, y, cx, cy);
         if (w->kind == K_CLASS)
             clientResized(w, cx, cy);
+        if (Wnd *p = wndOf(w->parent))
+            keepMinimum(p);
     } else {
         w->frame->move(x, y);
         w->frame->resize(cx, cy);

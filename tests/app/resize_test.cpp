@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenuBar>
 #include <QTest>
 #include <QWidget>
 
 #include "engine/curve_state.h"
 #include "platform/gdi_host.h"
+#include "platform/qt/qwin.h"
 #include "display/autoresize.h"
 #include "tests/app/figure.h"
 #include "tests/app/harness.h"
@@ -244,6 +249,46 @@ TEST(Resize, SizeBeyondAnyBitmapKeepsTheBufferAndRecovers)
             paintNow(hwnd);
             EXPECT_TRUE(showsFigure(hwnd)) << w << ": not repainted";
             EXPECT_EQ(rasterLiveBitmaps(), live) << w;
+        }
+    });
+}
+
+// However small the user makes the window, the menu bar stays on one line, every
+// toolbar control stays whole and a row of the picture is left below them, so that
+// Copy always gives a picture. (The window manager clamps a drag to the same
+// minimum, which the frame asks of it.)
+TEST(Resize, TheSmallestWindowKeepsMenuToolbarAndPicture)
+{
+    runZirkora([](HWND hwnd) {
+        QWidget *frame = frameOf(hwnd);
+        ASSERT_NE(frame, nullptr);
+        auto *bar = frame->findChild<QMenuBar *>();
+        ASSERT_NE(bar, nullptr);
+        for (QSize asked : {QSize(1, 1), QSize(200, 30), QSize(600, 10)}) {
+            SCOPED_TRACE(asked.width());
+            frame->resize(asked);
+            settle(20);
+            paintNow(hwnd);
+            int rowY = -1;
+            for (QAction *a : bar->actions()) {
+                QRect g = bar->actionGeometry(a);
+                EXPECT_TRUE(bar->rect().contains(g)) << a->text().toStdString();
+                rowY = rowY < 0 ? g.y() : rowY;
+                EXPECT_EQ(g.y(), rowY) << a->text().toStdString() << " on another line";
+            }
+            RECT cr = {};
+            GetClientRect(hwnd, &cr);
+            EXPECT_GE(cr.bottom, 21);
+            for (int id = 3; id <= 9; id++) {
+                QRect g = widgetOf(ctl(hwnd, id))->geometry(); // in the client area
+                EXPECT_LE(g.x() + g.width(), cr.right) << id;
+                EXPECT_LE(g.y() + g.height(), cr.bottom) << id;
+            }
+            command(hwnd, 40003);
+            QImage copied = QGuiApplication::clipboard()->image();
+            EXPECT_EQ(copied.width(), cr.right);
+            EXPECT_EQ(copied.height(), cr.bottom - 20);
+            EXPECT_GE(copied.height(), 1);
         }
     });
 }

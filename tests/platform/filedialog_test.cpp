@@ -8,11 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace dlgtest;
 
@@ -294,4 +299,84 @@ TEST(SaveDialog, OwnerDestroyedWhileOpen)
     EXPECT_STREQ(s.file, "keep.dxf");
     EXPECT_FALSE(IsWindow(owner));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The dialog lists a folder without reading any of its files: a file that never
+// answers a read (as /proc/kmsg for root) would block it for ever. The files are
+// watched with inotify while the dialog lists them with their icons and types.
+TEST(SaveDialog, ListsAFolderWithoutReadingItsFiles)
+{
+    QString d = freshDir("unread");
+    const char *names[] = {"rotor.dxf", "picture.bmp", "noname", "data.bin"};
+    for (const char *n : names) {
+        QFile f(d + QLatin1Char('/') + QLatin1String(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\x89PNG\r\n\x1a\n0123456789abcdef", 24); // content that a guess by content would read
+    }
+    int in = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(in, 0);
+    ASSERT_GE(inotify_add_watch(in, d.toUtf8().constData(), IN_OPEN | IN_ACCESS), 0);
+
+    Save s(d);
+    s.ofn.nFilterIndex = 3; // every file listed
+    int typed = 0;
+    whileModal([&] {
+        QFileDialog *fd = shownDialog();
+        ASSERT_NE(fd, nullptr);
+        auto *model = fd->findChild<QFileSystemModel *>();
+        ASSERT_NE(model, nullptr);
+        // Every file listed with its type: the icons and types have been worked out.
+        waitFor([&] {
+            QModelIndex root = model->index(d);
+            typed = 0;
+            for (int r = 0; r < model->rowCount(root); r++)
+                typed += !model->index(r, 2, root).data().toString().isEmpty() &&
+                         !model->index(r, 0, root).data(Qt::DecorationRole).isNull();
+            return typed == 4;
+        });
+        QTest::keyClick(nameField(fd), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(GetSaveFileNameA(&s.ofn));
+    EXPECT_EQ(typed, 4);
+
+    std::vector<std::string> read;
+    alignas(inotify_event) char buf[4096];
+    for (ssize_t n; (n = ::read(in, buf, sizeof buf)) > 0;)
+        for (char *p = buf; p < buf + n; p += sizeof(inotify_event) + ((inotify_event *)p)->len) {
+            auto *e = (inotify_event *)p;
+            if (e->len && !(e->mask & IN_ISDIR))
+                read.push_back(e->name);
+        }
+    close(in);
+    EXPECT_TRUE(read.empty()) << read.front() << " and " << read.size() - 1 << " more opened";
+}
+
+// As root the folder of the kernel's files holds one that never answers a read
+// (/proc/kmsg): the dialog shown there, and the one after it, open and close.
+TEST(SaveDialog, KernelFilesFolderTwice)
+{
+    if (geteuid() != 0 || access("/proc/kmsg", F_OK) != 0)
+        GTEST_SKIP() << "only root meets a file that never answers";
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE(round);
+        Save s(QStringLiteral("/proc"));
+        s.ofn.nFilterIndex = 3;
+        bool listed = false;
+        whileModal([&] {
+            QFileDialog *fd = shownDialog();
+            ASSERT_NE(fd, nullptr);
+            auto *model = fd->findChild<QFileSystemModel *>();
+            ASSERT_NE(model, nullptr);
+            listed = waitFor([&] {
+                QModelIndex root = model->index(QStringLiteral("/proc"));
+                for (int r = 0; r < model->rowCount(root); r++)
+                    if (model->index(r, 0, root).data().toString() == QLatin1String("kmsg"))
+                        return !model->index(r, 2, root).data().toString().isEmpty();
+                return false;
+            });
+            QTest::keyClick(nameField(fd), Qt::Key_Escape);
+        });
+        EXPECT_FALSE(GetSaveFileNameA(&s.ofn));
+        EXPECT_TRUE(listed);
+    }
 }

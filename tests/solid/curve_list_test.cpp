@@ -37,8 +37,7 @@ Outcome solid(const std::string &given, const char *kind = "stl", const char *h 
     size_t eol = list.find('\n');
     if (kind && eol != std::string::npos)
         list.insert(eol + 1, std::string("solid ") + kind + " " + h + "\n");
-    std::string bin = std::string(ZIRKORA_EXPORT_BIN);
-    bin = bin.substr(0, bin.rfind('/')) + "/zirkora-solid";
+    std::string bin = ZIRKORA_SOLID_BIN;
     std::string dir = std::string(ZIRKORA_TEST_TMP) + "/solid-" + std::to_string(getpid());
     std::string in = dir + ".in", out = dir + ".out", err = dir + ".err";
     FILE *f = std::fopen(in.c_str(), "wb");
@@ -163,6 +162,7 @@ TEST(CurveList, TheSolidLineSaysWhatToMake)
         {"solid step 5 0.5\n", true},
         {"solid step 5 1000 in\n", true},
         {"solid step 10000 0.001 mm\n", true},
+        {"solid 3mf 5 0.01 in\n", true},
         {"", false},
         {"solid\n", false},
         {"solid gif 5\n", false},
@@ -181,7 +181,7 @@ TEST(CurveList, TheSolidLineSaysWhatToMake)
         EXPECT_EQ(r.status, c.good ? 0 : 2) << c.line << r.err;
         EXPECT_EQ(r.out.empty(), !c.good) << c.line;
         if (!c.good) {
-            EXPECT_NE(r.err.find("the second line is not \"solid step|stl H [T [mm|in]]\" with 0 < H <= 10000 and "
+            EXPECT_NE(r.err.find("the second line is not \"solid step|stl|3mf H [T [mm|in]]\" with 0 < H <= 10000 and "
                                  "0 < T <= 1000"),
                       std::string::npos)
                 << r.err;

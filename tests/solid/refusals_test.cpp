@@ -30,11 +30,13 @@ TEST(SolidRefusals, BadThicknessOrNoRegionLeaveNoFile)
         {{"--thickness", "nan"}, "x.stl", "0 < H <= 10000"},
         {{"--thickness", "2mm"}, "x.stl", "0 < H <= 10000"},
         {{"--thickness"}, "x.stl", "0 < H <= 10000"},
-        {{"--thickness", "5"}, "x.dxf", "applies to STEP and STL files only"},
-        {{"--thickness", "5", "--format", "svg"}, "x.step", "applies to STEP and STL files only"},
-        {{"--thickness", "5"}, "x.bmp", "applies to STEP and STL files only"},
+        {{"--thickness", "5"}, "x.dxf", "applies to STEP, STL and 3MF files only"},
+        {{"--thickness", "5", "--format", "svg"}, "x.step", "applies to STEP, STL and 3MF files only"},
+        {{"--thickness", "5"}, "x.bmp", "applies to STEP, STL and 3MF files only"},
         {{"--thickness", "5", "--layers"}, "x.stl", "named by their parts"},
         {{"--thickness", "5", "--layers"}, "x.step", "named by their parts"},
+        {{"--thickness", "5", "--layers"}, "x.3mf", "named by their parts"},
+        {{}, "x.3mf", "--thickness H is required"},
         // Arcs of a base curve that crosses itself bound no solid of their own.
         {{"--thickness", "5", "--arcs", "--R", "120", "--e", "100"}, "x.step", "part base crosses itself"},
         // Guide circles are no solids: --only guides leaves no part.
@@ -55,14 +57,14 @@ TEST(SolidRefusals, BadThicknessOrNoRegionLeaveNoFile)
         Result r = runExport(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find("--thickness applies to STEP and STL files only"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--thickness applies to STEP, STL and 3MF files only"), std::string::npos) << r.err;
     }
     unlink(design.c_str());
 }
 
 TEST(SolidRefusals, WriteFailureKeepsTheOldFile)
 {
-    for (const char *name : {"old.step", "old.stl"}) {
+    for (const char *name : {"old.step", "old.stl", "old.3mf"}) {
         std::string out = tmp(name);
         std::ofstream(out) << "the old file\n";
         Result r = runExport({"--thickness", "20", "-o", out}, 4096);
@@ -87,6 +89,8 @@ TEST(SolidRefusals, TheEndingOrFormatChoosesTheFile)
         {{"--format", "step"}, "a.txt", "ISO-10303-21;"},
         {{}, "a.stl", "binary STL"},
         {{"--format", "stl"}, "a.step", "binary STL"},
+        {{}, "a.3mf", "PK\x03\x04"}, // a zip package
+        {{"--format", "3mf"}, "a.stl", "PK\x03\x04"},
     };
     for (const auto &c : cases) {
         std::string out = tmp(c.file);
@@ -100,7 +104,8 @@ TEST(SolidRefusals, TheEndingOrFormatChoosesTheFile)
     }
 }
 
-// An exporter without zirkora-solid beside it (never one found elsewhere) says so.
+// An exporter without zirkora-solid where it looks (never one found elsewhere)
+// names the place of an installed one.
 TEST(SolidRefusals, WithoutTheSolidProgramNoFile)
 {
     std::string dir = tmp("alone");
@@ -113,7 +118,8 @@ TEST(SolidRefusals, WithoutTheSolidProgramNoFile)
     int st = std::system(("PATH=" + path.substr(0, path.rfind('/')) + ":$PATH " + bin + " --thickness 5 -o " + out +
                           " 2> " + err).c_str());
     EXPECT_EQ(WEXITSTATUS(st), 1);
-    EXPECT_NE(slurp(err).find("cannot run " + dir + "/zirkora-solid"), std::string::npos) << slurp(err);
+    EXPECT_NE(slurp(err).find("cannot run " + dir + "/../lib/zirkora/zirkora-solid"), std::string::npos)
+        << slurp(err);
     EXPECT_FALSE(exists(out));
     std::filesystem::remove_all(dir);
 }
@@ -137,8 +143,7 @@ TEST(SolidRefusals, OnlyTheSolidProgramLoadsTheModeller)
         EXPECT_NE(libs.find("libc.so"), std::string::npos) << p;
         EXPECT_EQ(libs.find("libTK"), std::string::npos) << p << "\n" << libs;
     }
-    std::string solid = std::string(ZIRKORA_EXPORT_BIN);
-    solid = solid.substr(0, solid.rfind('/')) + "/zirkora-solid";
+    std::string solid = ZIRKORA_SOLID_BIN;
     FILE *f = popen(("ldd " + solid).c_str(), "r");
     ASSERT_TRUE(f);
     char buf[65536];

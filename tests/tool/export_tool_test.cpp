@@ -162,12 +162,31 @@ TEST(ExportTool, RefusesBadInputWithoutWriting)
 
 TEST(ExportTool, HelpAndVersion)
 {
-    Result h = runExport({"--help"});
-    EXPECT_EQ(h.status, 0);
-    EXPECT_NE(h.out.find("usage: zirkora-export"), std::string::npos);
+    for (const char *flag : {"--help", "-h"}) {
+        Result h = runExport({flag});
+        EXPECT_EQ(h.status, 0) << flag;
+        EXPECT_NE(h.out.find("usage: zirkora-export"), std::string::npos) << flag;
+    }
     Result v = runExport({"--version"});
     EXPECT_EQ(v.status, 0);
     EXPECT_NE(v.out.find("1.0"), std::string::npos);
+}
+
+// "--" ends the options: nothing after it is read as one, and no operand is taken.
+TEST(ExportTool, DoubleDashEndsTheOptions)
+{
+    std::string out = tmp("dashes.dxf");
+    std::remove(out.c_str());
+    Result r = runExport({"--z", "4", "-o", out, "--"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(exists(out));
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
+             {"--", "-o", tmp("after-dashes.dxf")}, {"-o", tmp("after-dashes.dxf"), "--", "rotor.dxf"}}) {
+        r = runExport(args);
+        EXPECT_EQ(r.status, 2) << args.back();
+        EXPECT_NE(r.err.find(args[0] == "--" ? "-o" : "rotor.dxf"), std::string::npos) << r.err;
+        EXPECT_FALSE(exists(tmp("after-dashes.dxf")));
+    }
 }
 
 TEST(ExportTool, ReportsFilesThatCannotBeWritten)

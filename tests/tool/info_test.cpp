@@ -108,6 +108,33 @@ TEST(ExportInfo, TheParameters)
     EXPECT_NEAR(k["deviation"].get<double>(), d30 / 4, d30 * 0.05);
 }
 
+// Every output names its format and version first. With offset curves the
+// figures are those of the file: no n and no deviation of the traces, which the
+// file does not hold, but the tolerance the offset curves meet.
+TEST(ExportInfo, FormatFirstAndOnlyFiguresOfTheFile)
+{
+    struct {
+        std::vector<std::string> args;
+        bool n, deviation, met;
+    } table[] = {
+        {{}, true, true, false},
+        {{"--n", "50", "--clearance", "0.1"}, false, false, true},
+        {{"--base-offset", "-1", "--tolerance", "0.002"}, false, false, true},
+        {{"--arcs", "--clearance", "0.1"}, false, true, false}, // the arcs' own fit
+    };
+    for (const auto &t : table) {
+        std::vector<std::string> args = t.args;
+        args.push_back("--info");
+        Result r = runExport(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.rfind("{\n  \"format\": \"zirkora-design\", \"version\": 1,\n", 0), 0u) << r.out;
+        nlohmann::json j = nlohmann::json::parse(r.out);
+        EXPECT_EQ(j.contains("n"), t.n) << r.out;
+        EXPECT_EQ(j.contains("deviation"), t.deviation) << r.out;
+        EXPECT_EQ(j.contains("toleranceMet"), t.met) << r.out;
+    }
+}
+
 TEST(ExportInfo, ToleranceReportsTheChosenN)
 {
     Result r = runExport({"--info", "--tolerance", "0.01"});

@@ -10,8 +10,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -197,6 +199,61 @@ TEST(ExportParts, DxfLibraryReadsTheLayers)
         if (line.rfind("layer Defpoints", 0) != 0)
             filtered += line + "\n";
     EXPECT_EQ(filtered, expected);
+    unlink(py.c_str());
+    unlink(out.c_str());
+    unlink(report.c_str());
+}
+
+// A CAD program's own DXF reader takes every layer without a warning: one shape
+// per layer (grouped by layer, as its option does), with an edge for each segment
+// of the layer's closed polylines and each circle. Each LAYER entry has a handle of
+// its own, which that reader needs before the name.
+TEST(ExportParts, CadReaderTakesEveryLayerWithoutAWarning)
+{
+    std::string py = tmp("freecad-layers.py"), out = tmp("freecad-layers.dxf"), report = tmp("freecad-layers.txt");
+    ASSERT_EQ(runExport({"--mode", "all", "--clearance", "0.1", "--layers", "-o", out}).status, 0);
+    {
+        std::ofstream(py) << "import FreeCAD, Import\n"
+                             "FreeCAD.ParamGet('User parameter:BaseApp/Preferences/Mod/Draft').SetBool('groupLayers', True)\n"
+                             "doc = FreeCAD.newDocument('layers')\n"
+                             "Import.readDXF('"
+                          << out
+                          << "')\n"
+                             "for o in doc.Objects:\n"
+                             "    print('\\nshape', o.Label, len(o.Shape.Edges))\n";
+    }
+    int rc = system(("freecadcmd " + py + " > " + report + " 2>&1").c_str());
+    std::string got = slurp(report);
+    ASSERT_EQ(rc, 0) << got;
+    EXPECT_EQ(got.find("DxfRead"), std::string::npos) << got;
+
+    const std::string text = slurp(out);
+    Dxf ours = readDxf(text);
+    std::map<std::string, size_t> edges;
+    for (const Entity &e : ours.entities)
+        edges[e.layer] += e.type == "CIRCLE" ? 1 : e.nums.size() / 2;
+    std::map<std::string, size_t> read;
+    std::istringstream lines(got);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream f(line);
+        std::string word, name;
+        size_t n = 0;
+        if (f >> word >> name >> n && word == "shape")
+            read[name] = n;
+    }
+    EXPECT_EQ(read, edges) << got;
+    EXPECT_EQ(edges.size(), 4u);
+
+    std::set<std::string> handles;
+    size_t entries = 0;
+    for (size_t at = text.find("\n 0\nLAYER\n"); at != std::string::npos;
+         at = text.find("\n 0\nLAYER\n", at + 1), entries++) {
+        size_t g = at + std::strlen("\n 0\nLAYER\n");
+        ASSERT_EQ(text.compare(g, 3, " 5\n"), 0) << text.substr(g, 40);
+        handles.insert(text.substr(g + 3, text.find('\n', g + 3) - g - 3));
+    }
+    EXPECT_EQ(entries, 5u);
+    EXPECT_EQ(handles.size(), entries) << "each entry's handle its own";
     unlink(py.c_str());
     unlink(out.c_str());
     unlink(report.c_str());

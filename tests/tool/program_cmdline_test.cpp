@@ -67,6 +67,9 @@ TEST(ProgramCommandLine, AnswersOrRefusesBeforeTheWindow)
         {"rotor.dxf", 2, "", true},
         {"-platform offscreen -bogus", 2, "", true},
         {"-", 2, "", true},
+        {"-- --version", 2, "", true},
+        {"-- -platform offscreen", 2, "", true},
+        {"--version --", 0, version.c_str(), false},
     };
     for (const Case &c : cases) {
         Outcome r = run(ZIRKORA_BIN, c.args);
@@ -80,10 +83,12 @@ TEST(ProgramCommandLine, AnswersOrRefusesBeforeTheWindow)
             EXPECT_EQ(r.err, "") << c.args;
         }
     }
-    Outcome help = run(ZIRKORA_BIN, "--help");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("usage: zirkora ", 0), 0u) << help.out;
-    EXPECT_EQ(std::count(help.out.begin(), help.out.end(), '\n'), 1) << help.out;
+    for (const char *h : {"--help", "-h"}) {
+        Outcome help = run(ZIRKORA_BIN, h);
+        EXPECT_EQ(help.status, 0) << h;
+        EXPECT_EQ(help.out.rfind("usage: zirkora ", 0), 0u) << help.out;
+        EXPECT_EQ(std::count(help.out.begin(), help.out.end(), '\n'), 1) << help.out;
+    }
 }
 
 TEST(ProgramCommandLine, TheToolkitGetsItsOwnOptions)

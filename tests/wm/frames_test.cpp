@@ -311,4 +311,78 @@ TEST_F(UnderWindowManager, DialogFramesAndTheOwnerStaysShown)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+// Where a window stands in the manager's stacking order, bottom first; -1 when
+// it is not there.
+int stackPosition(const std::string &id)
+{
+    std::string list = sh("xprop -root _NET_CLIENT_LIST_STACKING");
+    size_t hash = list.find("# ");
+    if (hash == std::string::npos)
+        return -1;
+    std::istringstream in(list.substr(hash + 2));
+    std::string w;
+    for (int i = 0; std::getline(in, w, ','); i++)
+        if (idValue(w) == idValue(id))
+            return i;
+    return -1;
+}
+
+// The box that says a file cannot be made ("ファイルが開けません", the system's
+// caption) belongs to the main window as the dialogs do: transient for it, above
+// it when the main window is raised, and back with it whatever is minimised.
+TEST_F(UnderWindowManager, ErrorBoxStaysOverTheMainWindow)
+{
+    std::string dlg = openDialog("f", "a", "名前を付けて保存");
+    ASSERT_FALSE(dlg.empty()) << "the save dialog did not open";
+    // A name in a folder that does not exist: the file cannot be made.
+    sh("xdotool windowactivate --sync " + dlg);
+    sh("xdotool type --delay 20 /no-such-folder-of-zirkora/rotor.dxf");
+    sh("xdotool key Return");
+    std::string box;
+    ASSERT_TRUE(waitUntil([&] { return !(box = windowTitled("エラー")).empty(); }, 10s)) << "no message box";
+    ASSERT_TRUE(waitUntil([&] { return mapped(box); }, 5s));
+
+    std::string transient = prop(box, "WM_TRANSIENT_FOR");
+    size_t hash = transient.find("# ");
+    ASSERT_NE(hash, std::string::npos) << transient;
+    EXPECT_EQ(idValue(transient.substr(hash + 2)), idValue(mainId));
+
+    sh("wmctrl -i -a " + mainId);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_GT(stackPosition(box), stackPosition(mainId)) << "the box went behind the main window";
+
+    sh("xdotool windowminimize " + box);
+    expectBothShown(box, "minimising the box");
+    sh("xdotool windowminimize " + mainId);
+    expectBothShown(box, "minimising the main window under the box");
+    EXPECT_GT(stackPosition(box), stackPosition(mainId));
+
+    sh("wmctrl -i -c " + box);
+    EXPECT_TRUE(waitUntil([&] { return windowTitled("エラー").empty(); }, 5s)) << "the close box";
+    EXPECT_TRUE(mapped(mainId));
+}
+
+// The main window asks the manager for a minimum size that keeps its menu bar and
+// toolbar (465 pixels of controls, 20 high, and a row of picture below them): a
+// resize to almost nothing stops there.
+TEST_F(UnderWindowManager, MainWindowKeepsItsMenuAndToolbar)
+{
+    std::string hints = prop(mainId, "WM_NORMAL_HINTS");
+    int minW = 0, minH = 0;
+    size_t at = hints.find("minimum size: ");
+    ASSERT_NE(at, std::string::npos) << hints;
+    ASSERT_EQ(std::sscanf(hints.c_str() + at, "minimum size: %d by %d", &minW, &minH), 2) << hints;
+    EXPECT_GE(minW, 465);
+    EXPECT_GT(minH, 21 + 10) << "room for the menu bar, the toolbar and a row of picture";
+
+    sh("xdotool windowsize --sync " + mainId + " 40 30");
+    std::this_thread::sleep_for(500ms);
+    int w = 0, h = 0;
+    std::string g = geometry(mainId);
+    ASSERT_EQ(std::sscanf(g.c_str(), "Width: %d Height: %d", &w, &h), 2) << g;
+    EXPECT_EQ(w, minW);
+    EXPECT_EQ(h, minH);
+    EXPECT_TRUE(mapped(mainId));
+}
+
 #endif
