@@ -71,11 +71,11 @@ static void gaps(std::string *s, const Figure &f, unsigned parts, double sag)
         key(s, "gap", gap(densify(f.curves[i], sag), base));
         *s += "}";
     }
-    *s += first ? "]\n" : "\n  ]\n";
+    *s += first ? "]" : "\n  ]";
 }
 
 std::string infoJson(const Figure &f, double dev, const std::string &params, unsigned parts, double met,
-                     double arcTol)
+                     double arcTol, const std::string &more)
 {
     std::string s = "{\n  " + params + ",\n  ";
     key(&s, "K", cs.r0_d / cs.e_d);
@@ -94,6 +94,6 @@ std::string infoJson(const Figure &f, double dev, const std::string &params, uns
     s += ",\n";
     curves(&s, f, parts);
     gaps(&s, f, parts, arcTol / 10);
-    s += "}\n";
+    s += more + "\n}\n";
     return s;
 }

@@ -225,10 +225,16 @@ static const OptionRow optionRows[] = {
     {"--arcs", nullptr, "every curve as a chain of tangent circular arcs fitted to\nthe true curves within --tolerance T (default 0.001), a\nvertex at each corner: DXF bulges, SVG arcs, a CSV bulge\ncolumn, the numbers exact; --clearance and --base-offset\nmove the arcs about their own centres; with STEP the\nwalls are the arcs (cylinders); not for a BMP, not\nwith --n",
      {}, Kind::flag, [](const OptionRow &, const std::string &v, Options *o) { return o->arcs = v == "true", std::string(); },
      [](const Options &o, std::string *s) { return o.arcs && (truth(s, true), true); }},
-        {"--thickness", "H", "the solids of a STEP or STL file: each part's region\nextruded from z = 0 to z = H, %r (required for these,\nnot for the others nor --info)",
+    {"--thickness", "H", "the solids of a STEP or STL file: each part's region\nextruded from z = 0 to z = H, %r (required for these);\nwith --info and --chambers the chambers' volumes",
      {0, true, 10000, "H"}, Kind::number,
      [](const OptionRow &s, const std::string &v, Options *o) { return real(s, v, &o->thick); },
      [](const Options &o, std::string *s) { return o.thick > 0 && (jsonNumber(s, o.thick), true); }},
+    {"--chambers", nullptr, "write the chamber areas (volumes with --thickness) against\nthe angle over one cycle instead of the figure: a CSV\ntable, or an SVG plot for a FILE ending in .svg",
+     {}, Kind::none, [](const OptionRow &, const std::string &v, Options *o) { return o->chambers = v == "true", std::string(); },
+     nullptr},
+    {"--chamber-step", "DEG", "degrees between the rows of --chambers, %r\n(default 1); also the walk of the chambers for --info",
+     {0.01, false, 360, "DEG"}, Kind::none,
+     [](const OptionRow &s, const std::string &v, Options *o) { return real(s, v, &o->chamberStep); }, nullptr},
     {"--format", "F", "%r, whatever the name of FILE", {0, false, 0, "dxf, bmp, svg, csv, step or stl"},
      Kind::none,
      [](const OptionRow &s, const std::string &v, Options *o) {
@@ -248,7 +254,7 @@ static const OptionRow optionRows[] = {
      {}, Kind::none,
      [](const OptionRow &, const std::string &v, Options *) { return std::string(v.empty() ? "needs a file name" : ""); },
      nullptr},
-    {"--info", nullptr, "write no file: print the figures of the design as JSON (areas,\nlengths, boxes and vertices of the curves, their gaps, the\ndeviation from the true curves); it reads back as a design",
+    {"--info", nullptr, "write no file: print the figures of the design as JSON (areas,\nlengths, boxes and vertices of the curves, their gaps, the\ndeviation from the true curves, the chambers over one cycle,\nthe fit of the moving part, design checks); it reads back\nas a design",
      {}, Kind::none, [](const OptionRow &, const std::string &v, Options *o) { return o->info = v == "true", std::string(); },
      nullptr},
     {"-o", "FILE", "the output file; - for standard output", {}, Kind::none,
@@ -257,14 +263,16 @@ static const OptionRow optionRows[] = {
 };
 
 // The figures --info measures: read back from a design and ignored.
-static const char *const measuredKeys[] = {"K", "envelope", "arcCount", "deviation", "toleranceMet", "curves", "gaps"};
+static const char *const measuredKeys[] = {"K",     "envelope", "arcCount", "deviation", "toleranceMet",
+                                           "curves", "gaps",    "chambers", "fit",      "checks"};
 
 static const char usage[] = "usage: zirkora-export [--R V] [--e V] [--z V] [--n N | --tolerance T] [--mode in|out|all]\n"
                             "                      [--t0 DEG] [--size WxH] [--no-autoresize] [--clearance D]\n"
                             "                      [--base-offset A] [--layers] [--only LIST] [--units mm|in]\n"
                             "                      [--arcs] [--design FILE] [--format dxf|bmp|svg|csv|step|stl]\n"
                             "                      [--thickness H] -o FILE\n"
-                            "       zirkora-export [options] --info\n";
+                            "       zirkora-export [options] --info\n"
+                            "       zirkora-export [options] --chambers [--chamber-step DEG] -o FILE\n";
 
 static const char description[] =
     "\nWrites the figure as a DXF drawing, exactly as the program's Save As would for that\n"
@@ -284,7 +292,11 @@ static const char examples[] = "examples:\n"
                                "  zirkora-export --mode out --arcs --tolerance 0.001 -o housing.dxf\n"
                                "  zirkora-export --clearance 0.1 --info > rotor.json\n"
                                "  zirkora-export --design rotor.json -o rotor.dxf\n"
-                               "  zirkora-export --only inner --clearance 0.1 --thickness 20 -o rotor.step\n";
+                               "  zirkora-export --only inner --clearance 0.1 --thickness 20 -o rotor.step\n"
+                               "  zirkora-export --R 105 --e 15 --thickness 80 --info > engine.json\n"
+                               "  zirkora-export --R 105 --e 15 --thickness 80 --chambers -o chambers.svg\n"
+                               "  zirkora-export --R 100 --e 5 --z 10 --mode out --base-offset -4 --thickness 10\n"
+                               "                 --chambers --chamber-step 0.5 -o pump.csv\n";
 
 // The usage lines above the options, "options:" as their heading.
 class Help : public CLI::Formatter {

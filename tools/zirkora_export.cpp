@@ -25,6 +25,8 @@
 #include "engine/tracing.h"
 #include "export/arcs.h"
 #include "export/bmp.h"
+#include "export/chamber_info.h"
+#include "export/chambers.h"
 #include "export/csv.h"
 #include "export/info.h"
 #include "export/dxf.h"
@@ -54,13 +56,13 @@ static void warn(const std::string &what) { std::fprintf(stderr, "zirkora-export
 static bool solidFormat(char f) { return f == FormatStep || f == FormatStl; }
 
 // The thickness belongs to the solid files, and they have no layers (each solid
-// is named by its part already). --info measures the drawing and takes no
-// thickness.
+// is named by its part already); --info and --chambers give the chambers' volumes
+// with it.
 static int solidOptions(const Options &o)
 {
-    bool solid = solidFormat(o.format);
-    if (o.thick > 0 && !solid)
-        return bad("--thickness", "applies to STEP and STL files only");
+    bool solid = solidFormat(o.format) && !o.chambers;
+    if (o.thick > 0 && !solid && !o.info && !o.chambers)
+        return bad("--thickness", "applies to STEP and STL files, --info and --chambers only");
     if (o.thick <= 0 && solid)
         return bad("--thickness", "H is required for a STEP or STL file: 0 < H <= 10000");
     if (o.layers && solid)
@@ -69,10 +71,37 @@ static int solidOptions(const Options &o)
     return 0;
 }
 
+// The chambers' table (CSV) or plot (SVG), by the name or --format; 0 when the
+// options agree with it, else the exit status.
+static int chamberOptions(Options *o)
+{
+    if (o->info)
+        return bad("--chambers", "writes a file: not with --info (which prints the chambers' figures)");
+    if (!o->out)
+        return bad("-o", "FILE is required (see --help)");
+    if (!o->format && std::strcmp(o->out, "-") != 0) {
+        char f = formatOfName(o->out, true);
+        if (f != FormatSvg && f != FormatCsv)
+            return bad("--chambers", std::string("writes a CSV table or an SVG plot: name the file .csv or .svg, or "
+                                                 "give --format (not ") + o->out + ")");
+        o->format = f;
+    }
+    if (!o->format)
+        o->format = FormatCsv;
+    if (o->format != FormatSvg && o->format != FormatCsv)
+        return bad("--format", "with --chambers is csv or svg");
+    if (o->layers || o->only || o->arcs)
+        return bad(o->layers ? "--layers" : o->only ? "--only" : "--arcs", "applies to the figure's files, not to --chambers");
+    return 0;
+}
+
 // What the options mean together; 0 when they agree, else the exit status.
 static int combination(Options *o)
 {
-    if (o->info) {
+    if (o->chambers) {
+        if (int rc = chamberOptions(o))
+            return rc;
+    } else if (o->info) {
         if (o->out)
             return bad("--info", "writes no file: it takes no -o");
     } else if (!o->out) {
@@ -336,8 +365,38 @@ static int ready(Options *o)
     }
 }
 
+// The chambers of --chambers, made before the file is.
+static ChamberSetup chambers;
+
+static ChamberOptions chamberOptionsOf(const Options &o)
+{
+    ChamberOptions c;
+    c.offsets = offsets(o);
+    c.baseOffset = o.baseOffset;
+    c.clearance = o.clear < 0 ? 0 : o.clear;
+    c.tol = met > 0 ? met : o.tol > 0 ? o.tol : 0.001;
+    c.thickness = o.thick;
+    return c;
+}
+
+// n for a tolerance and the chambers, before any file exists; 0 when all is well.
+static int readyChambers(Options *o)
+{
+    int rc = pickN(o);
+    if (rc || (rc = checkSize()))
+        return rc;
+    if (setupChambers(chamberOptionsOf(*o), &chambers))
+        return 0;
+    if (!envelopeExists(cs.z, cs.e_d, cs.r0_d))
+        return bad("--chambers", "needs an envelope: these values give none (|z| e > R), so there are no chambers");
+    return bad("--chambers", "needs each part to be one closed curve: the offsets leave none or split one");
+}
+
 static int writeOutput(const Options &o)
 {
+    if (o.chambers)
+        return o.format == FormatSvg ? writeChamberSvg(chambers, {o.chamberStep, o.inches})
+                                     : writeChamberCsv(chambers, {o.chamberStep, o.inches});
     switch (o.format) {
     case 'b':
         return writeBmp(o);
@@ -377,13 +436,21 @@ int main(int argc, char **argv)
     setState(o);
     if (isatty(2))
         progress = progressLine;
+    if (o.chambers) {
+        rc = readyChambers(&o);
+        progressDone();
+        return rc ? rc : writeFile(o);
+    }
     rc = ready(&o);
     progressDone();
     if (rc)
         return rc;
     warnings(o);
     if (o.info) {
-        std::string json = infoJson(fig, dev, designKeys(o), o.only ? o.only : ~0u, met, o.arcs ? o.tol : 0);
+        ChamberSetup c;
+        setupChambers(chamberOptionsOf(o), &c);
+        std::string more = chambersJson(designFigures(c, o.chamberStep), chamberFloor(c));
+        std::string json = infoJson(fig, dev, designKeys(o), o.only ? o.only : ~0u, met, o.arcs ? o.tol : 0, more);
         progressDone();
         return printOut(json, "figures");
     }
