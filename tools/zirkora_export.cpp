@@ -62,7 +62,7 @@ static int solidOptions(const Options &o)
 {
     bool solid = solidFormat(o.format) && !o.chambers;
     if (o.thick > 0 && !solid && !o.info && !o.chambers)
-        return bad("--thickness", "applies to STEP and STL files, --info and --chambers only");
+        return bad("--thickness", "applies to STEP and STL files only, and to the chambers of --info and --chambers");
     if (o.thick <= 0 && solid)
         return bad("--thickness", "H is required for a STEP or STL file: 0 < H <= 10000");
     if (o.layers && solid)
