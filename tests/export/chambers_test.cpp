@@ -245,4 +245,118 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"pump disc for pins", 100, 5, 10, 1, 0, -4, 0},
                       Case{"both z -4 with clearance", 100, 12, -4, 2, 5, 0, 0.3}));
 
+// The seal of a rotor in mode "in" leans at most arcsin(|z| e / R) from the
+// housing's normal.
+TEST(ChamberChecks, SealLeanOfTheRotor)
+{
+    const struct {
+        double R, e;
+        int z;
+    } cases[] = {{105, 15, 3}, {120, 20, 4}, {120, 15, -3}, {100, 8, 6}, {120, 10, -5}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.z);
+        state(c.R, c.e, c.z, modeIn, 0);
+        DesignFigures d = designFigures(ChamberOptions{}, 1);
+        ASSERT_EQ(d.sets.size(), 1u);
+        EXPECT_NEAR(d.sets[0].sealLean, std::asin(std::abs(c.z) * c.e / c.R) * 180 / M_PI, 1e-4);
+    }
+}
+
+// The base curve's radius of curvature from its formula: |B'|^3 / (R^2 + z^3 e^2 +
+// R e z (z + 1) cos((z - 1) a)), |B'|^2 = R^2 + z^2 e^2 + 2 R z e cos((z - 1) a);
+// the smallest over the stretches that bend the given way (sampled finely).
+double baseRadius(double R, double e, double z, bool convex)
+{
+    double best = NAN;
+    for (int i = 0; i < 2000000; i++) {
+        double c = std::cos((z - 1) * 2 * M_PI * i / 2000000);
+        double num = R * R + z * z * z * e * e + R * e * z * (z + 1) * c;
+        double v = std::pow(R * R + z * z * e * e + 2 * R * z * e * c, 1.5);
+        if ((num > 0) == convex && num != 0 && !(std::fabs(v / num) >= best))
+            best = std::fabs(v / num);
+    }
+    return best;
+}
+
+// The smallest radius of the outer envelope's convex stretches, from the circles
+// through neighbouring points of its fine trace.
+double envelopeConvexRadius(const TrueFigure &f)
+{
+    std::vector<TPt> c = trueEnvelope(f, 1, 200000 / std::abs((int)f.z));
+    double best = INFINITY;
+    size_t n = c.size();
+    for (size_t i = 0; i < n; i++) {
+        TPt a = c[(i + n - 1) % n], b = c[i], d = c[(i + 1) % n];
+        double cr = (b.x - a.x) * (d.y - b.y) - (b.y - a.y) * (d.x - b.x);
+        double r = std::hypot(b.x - a.x, b.y - a.y) * std::hypot(d.x - b.x, d.y - b.y) * std::hypot(d.x - a.x, d.y - a.y) / (2 * std::fabs(cr));
+        if (cr > 0 && r > 1e-3)
+            best = std::min(best, r);
+    }
+    return best;
+}
+
+const DesignCheck *find(const DesignFigures &d, const std::string &name, const std::string &curve, const std::string &side)
+{
+    for (const DesignCheck &c : d.checks)
+        if (c.name == name && c.curve == curve && c.side == side)
+            return &c;
+    return nullptr;
+}
+
+TEST(ChamberChecks, CuttersAndHousingFromTheCurvature)
+{
+    state(120, 20, 3, modeIn, 0);
+    DesignFigures d = designFigures(ChamberOptions{}, 10);
+    const DesignCheck *bore = find(d, "cutter", "base", "inside"), *rotor = find(d, "cutter", "inner", "outside");
+    ASSERT_TRUE(bore && rotor);
+    double r = baseRadius(120, 20, 3, true);
+    EXPECT_NEAR(bore->value, r, 1e-6 * r);
+    EXPECT_NEAR(bore->limit, 2 * r, 2e-6 * r);
+    EXPECT_TRUE(std::isnan(rotor->value)); // a convex rotor: any cutter from outside
+    const DesignCheck *h = find(d, "housingConvex", "base", "");
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->value, 180); // z^2 e against R
+    EXPECT_EQ(h->limit, 120);
+    EXPECT_FALSE(h->ok);
+
+    // Mode out: the base curve is the rotor, its waist a concave stretch of radius
+    // (R - z e)^3 / ((z^2 e - R)(R - z e)) = 60; the housing's tips stick into the bore.
+    state(120, 20, 3, modeOut, 0);
+    d = designFigures(ChamberOptions{}, 10);
+    rotor = find(d, "cutter", "base", "outside"), bore = find(d, "cutter", "outer", "inside");
+    ASSERT_TRUE(rotor && bore);
+    EXPECT_NEAR(rotor->value, 60, 1e-6);
+    EXPECT_NEAR(rotor->value, baseRadius(120, 20, 3, false), 1e-6);
+    double er = envelopeConvexRadius({120, 20, 3, 0, 1});
+    EXPECT_NEAR(bore->value, er, 1e-3 * er);
+    h = find(d, "housingConvex", "outer", "");
+    ASSERT_TRUE(h);
+    EXPECT_TRUE(h->ok);
+
+    // A base curve at the limit |z| e = R has cusps: the bore takes no round cutter.
+    state(120, 40, 3, modeIn, 0);
+    d = designFigures(ChamberOptions{}, 10);
+    bore = find(d, "cutter", "base", "inside");
+    ASSERT_TRUE(bore);
+    EXPECT_EQ(bore->value, 0);
+}
+
+TEST(ChamberChecks, OffsetDeeperThanTheCurve)
+{
+    // The pump's disc for pins of radius 4, and the same pins of radius 12: deeper than
+    // the base curve's tightest convex bend (about 10.24).
+    double r = baseRadius(100, 5, 10, true);
+    for (double pin : {4.0, 12.0}) {
+        state(100, 5, 10, modeOut, 0);
+        ChamberOptions o;
+        o.offsets = true, o.baseOffset = -pin;
+        DesignFigures d = designFigures(o, 10);
+        const DesignCheck *c = find(d, "offsetDepth", "base", "inwards");
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->value, pin);
+        EXPECT_NEAR(c->limit, r, 1e-6 * r);
+        EXPECT_EQ(c->ok, pin <= r);
+    }
+}
+
 } // namespace
