@@ -14,12 +14,13 @@ std::vector<DesignCheck> designChecks(const ChamberSetup &s, const std::vector<C
 
 // The walk's places of the two seals of one chamber.
 struct PairHint {
-    size_t o[2], e[2], x[2];
+    size_t o[2], e[2];
+    Foot x[2];
 };
 
 static PairHint pairOf(const SealHints &h, size_t a, size_t b)
 {
-    return {{h.other[a], h.other[b]}, {h.env[a], h.env[b]}, {h.exact[a], h.exact[b]}};
+    return {{h.other[a], h.other[b]}, {h.env[a], h.env[b]}, {h.foot[a], h.foot[b]}};
 }
 
 // The best value so far of a function of the angle, where and with what places.
@@ -57,8 +58,9 @@ template <class H, class F> static void refine(Best<H> *b, double step, bool lar
 static double chamberAt(const ChamberSet &s, size_t c, double t, PairHint *h)
 {
     size_t n = s.corners.size(), d = (c + 1) % n;
-    SealHints sh{std::vector<size_t>(n), std::vector<size_t>(n), std::vector<size_t>(n)};
+    SealHints sh{std::vector<size_t>(n), std::vector<size_t>(n), std::vector<Foot>(n)};
     sh.other[c] = h->o[0], sh.other[d] = h->o[1], sh.env[c] = h->e[0], sh.env[d] = h->e[1];
+    sh.foot[c] = h->x[0], sh.foot[d] = h->x[1];
     Posed p = posesAt(s, t);
     Seal a = sealAt(s, p, c, &sh), b = sealAt(s, p, d, &sh);
     *h = pairOf(sh, c, d);
@@ -67,23 +69,13 @@ static double chamberAt(const ChamberSet &s, size_t c, double t, PairHint *h)
 
 // The angle (degrees) of the seal's radial line (from the envelope's centre through
 // its corner) against the other exact curve's normal where the corner meets it.
-static double leanAt(const ChamberSet &s, const Posed &p, size_t k, size_t *hint)
+static double leanAt(const ChamberSet &s, const Posed &p, size_t k, Foot *f, bool found = false)
 {
-    const Track &t = s.other.exact;
     Pt c = apply(p.env, s.corners[k]), r = c - apply(p.env, {0, 0});
-    Pt q = unapply(p.other, c);
-    Pos at = nearestFrom(t, q, hint);
-    size_t v = at.f < 0.5 ? at.i : (at.i + 1) % t.p.size();
-    const Piece &pc = s.other.x.pieces[t.piece[v]];
-    double u = t.t[v];
+    if (!found) // else the seal's search at this angle just found it
+        *f = footFrom(s.other.x, unapply(p.other, c), *f);
     Pt b, d;
-    for (int k2 = 0; k2 < 3; k2++) { // Gauss-Newton to the foot on the exact curve
-        evalCurve(s.other.x, pc, u, &b, &d);
-        double dd = dot(d, d);
-        if (dd > 0)
-            u = std::fmin(pc.t1, std::fmax(pc.t0, u - dot(b - q, d) / dd));
-    }
-    evalCurve(s.other.x, pc, u, &b, &d);
+    evalCurve(s.other.x, s.other.x.pieces[f->piece], f->u, &b, &d);
     Pt w = turn(p.other, d);
     double k3 = norm(w) * norm(r);
     return k3 > 0 ? std::asin(std::fmin(1.0, std::fabs(dot(w, r)) / k3)) * 180 / 3.14159265358979323846 : 0;
@@ -98,16 +90,20 @@ static double sideOf(const Track &t, Pos p, Pt q)
         return cross(t.p[(p.i + 1) % n] - t.p[p.i], q - t.p[p.i]);
     size_t v = p.f <= 0 ? p.i : (p.i + 1) % n;
     Pt a = t.p[(v + n - 1) % n], b = t.p[v], c = t.p[(v + 1) % n];
-    Pt n1 = leftOf(b - a) * (1 / norm(b - a)), n2 = leftOf(c - b) * (1 / norm(c - b));
+    Pt n1 = leftOf(b - a) * (1 / std::sqrt(dot(b - a, b - a))), n2 = leftOf(c - b) * (1 / std::sqrt(dot(c - b, c - b)));
     return dot(q - b, n1 + n2);
 }
 
 // What the fit's walk knows of each vertex of one written curve: the nearest
 // segment of the other curve, the signed distance there and how far the curves had
 // moved (against each other) when it was measured.
+// A vertex measured at d when the travel bound stood at m may now be no nearer
+// than d + m - moved: its key d + m, and each block of vertices keeps its least.
+constexpr size_t fitBlock = 64;
+
 struct FitSide {
     std::vector<size_t> hint;
-    std::vector<double> d, stamp;
+    std::vector<double> key, blockKey;
     double moved = 0; // the bound on any vertex's travel so far
     double rho = 0;   // the curve's radius about its body's origin
     Pose last{};      // the vertices' motion into the other curve's frame at the last step
@@ -153,45 +149,60 @@ static double vertexGap(const Track &a, size_t i, const Pose &rel, const Track &
     Pos p = nearestFrom(b, q, &h->hint[i]);
     Pt e = q - at(b, p);
     double d = std::sqrt(dot(e, e));
-    h->d[i] = (sideOf(b, p, q) > 0) == bOuter ? d : -d;
-    h->stamp[i] = h->moved;
-    return h->d[i];
+    d = (sideOf(b, p, q) > 0) == bOuter ? d : -d;
+    h->key[i] = d + h->moved;
+    return d;
+}
+
+static void startFit(const Track &a, const Track &b, const Pose &rel, FitSide *h)
+{
+    size_t n = a.p.size();
+    // Each vertex starts from where its neighbour ended.
+    h->hint.assign(n, nearestAll(b, apply(rel, a.p[0])).i);
+    for (size_t i = 1; i < n; i++) {
+        h->hint[i] = h->hint[i - 1];
+        nearestFrom(b, apply(rel, a.p[i]), &h->hint[i]);
+    }
+    h->key.assign(n, -HUGE_VAL);
+    h->blockKey.assign((n + fitBlock - 1) / fitBlock, -HUGE_VAL);
+    h->rho = radiusOf(a);
 }
 
 // The smallest distance of the vertices of a from b, below 0 where one lies on the
 // wrong side (inside the rotor, outside the housing). A signed distance changes no
 // faster than the points move, so that a vertex measured far away is measured
-// again only once it may have come nearer than the nearest one; all = every vertex.
-static double signedGap(const Track &a, const Track &b, const Pose &rel, bool bOuter, FitSide *h, bool all)
+// again only once it may have come nearer than the nearest one.
+static double signedGap(const Track &a, const Track &b, const Pose &rel, bool bOuter, FitSide *h)
 {
-    size_t n = a.p.size();
-    if (h->hint.empty()) { // each vertex starts from where its neighbour ended
-        h->hint.assign(n, nearestAll(b, apply(rel, a.p[0])).i);
-        h->d.assign(n, 0), h->stamp.assign(n, 0), h->rho = radiusOf(a);
-        for (size_t i = 1; i < n; i++) {
-            h->hint[i] = h->hint[i - 1];
-            nearestFrom(b, apply(rel, a.p[i]), &h->hint[i]);
-        }
-        all = true;
-    } else {
+    if (h->hint.empty())
+        startFit(a, b, rel, h);
+    else
         h->moved += travel(rel, h->last, h->rho);
-    }
     h->last = rel;
+    size_t n = a.p.size();
     double m = vertexGap(a, h->lowest, rel, b, bOuter, h);
-    for (size_t i = 0; i < n; i++)
-        if (all || h->d[i] - (h->moved - h->stamp[i]) < m) {
-            double d = vertexGap(a, i, rel, b, bOuter, h);
-            if (d < m)
-                m = d, h->lowest = i;
+    for (size_t k = 0; k < h->blockKey.size(); k++) {
+        if (!(h->blockKey[k] - h->moved < m))
+            continue;
+        double least = HUGE_VAL;
+        for (size_t i = k * fitBlock; i < std::min(n, (k + 1) * fitBlock); i++) {
+            if (h->key[i] - h->moved < m) {
+                double d = vertexGap(a, i, rel, b, bOuter, h);
+                if (d < m)
+                    m = d, h->lowest = i;
+            }
+            least = std::fmin(least, h->key[i]);
         }
+        h->blockKey[k] = least;
+    }
     return m;
 }
 
-static double fitAt(const ChamberSet &s, double t, FitHint *h, bool all)
+static double fitAt(const ChamberSet &s, double t, FitHint *h)
 {
     Posed p = posesAt(s, t);
-    double a = signedGap(s.env.written, s.other.written, relative(p.env, p.other), !s.envOuter, &h->env, all);
-    double b = signedGap(s.other.written, s.env.written, relative(p.other, p.env), s.envOuter, &h->other, all);
+    double a = signedGap(s.env.written, s.other.written, relative(p.env, p.other), !s.envOuter, &h->env);
+    double b = signedGap(s.other.written, s.env.written, relative(p.other, p.env), s.envOuter, &h->other);
     return std::fmin(a, b);
 }
 
@@ -200,20 +211,29 @@ struct Walk {
     SealHints h;
     std::vector<Seal> seals;
     std::vector<double> areas;
+    std::vector<Foot> before; // the feet a step earlier, to guess the next ones from
 };
 
-static void walkTo(Walk *w, double t)
+static Posed walkTo(Walk *w, double t)
 {
     Posed p = posesAt(*w->s, t);
-    if (w->h.other.empty())
+    if (w->h.other.empty()) {
         w->h = startHints(*w->s, p);
+        w->before = w->h.foot;
+    }
     size_t n = w->s->corners.size();
     w->seals.resize(n);
     w->areas.resize(n);
-    for (size_t c = 0; c < n; c++)
+    for (size_t c = 0; c < n; c++) {
+        Foot f = w->h.foot[c], &b = w->before[c];
+        if (b.piece == f.piece) // a foot moves on smoothly with the angle
+            w->h.foot[c].u += f.u - b.u;
+        b = f;
         w->seals[c] = sealAt(*w->s, p, c, &w->h);
+    }
     for (size_t c = 0; c < n; c++)
         w->areas[c] = chamberArea(*w->s, p, w->seals[c], w->seals[(c + 1) % n]);
+    return p;
 }
 
 static size_t stepsOf(double cycle, double step) { return (size_t)std::floor(cycle / step + 1e-9); }
@@ -223,7 +243,7 @@ void sweepChambers(const ChamberSetup &s, double step,
 {
     std::vector<Walk> w;
     for (const ChamberSet &k : s.sets)
-        w.push_back({&k, {}, {}, {}});
+        w.push_back({&k, {}, {}, {}, {}});
     std::vector<double> all;
     size_t n = s.sets.empty() ? 0 : stepsOf(s.sets[0].cycle, step);
     for (size_t j = 0; j <= n; j++) {
@@ -255,25 +275,24 @@ double chamberFloor(const ChamberSetup &s) { return s.o.tol * (cs.r0_d + cs.e_d)
 // lean of a seal, the smallest and largest signed gap.
 struct Extremes {
     std::vector<Best<PairHint>> hi, lo;
-    Best<size_t> lean;
+    Best<Foot> lean;
     size_t leanCorner = 0;
     Best<FitHint> gapLo, gapHi;
 };
 
 static void takeStep(const ChamberSet &s, Walk *w, FitHint *fh, double t, Extremes *x)
 {
-    walkTo(w, t);
+    Posed p = walkTo(w, t);
     size_t n = s.corners.size();
     for (size_t c = 0; c < n; c++) {
         PairHint h = pairOf(w->h, c, (c + 1) % n);
         x->hi[c].take(w->areas[c], t, h, true);
         x->lo[c].take(w->areas[c], t, h, false);
     }
-    Posed p = posesAt(s, t);
     for (size_t c = 0; c < n; c++)
-        if (x->lean.take(leanAt(s, p, c, &w->h.exact[c]), t, w->h.exact[c], true))
+        if (x->lean.take(leanAt(s, p, c, &w->h.foot[c], true), t, w->h.foot[c], true))
             x->leanCorner = c;
-    double g = fitAt(s, t, fh, false);
+    double g = fitAt(s, t, fh);
     x->gapLo.take(g, t, *fh, false);
     x->gapHi.take(g, t, *fh, true);
 }
@@ -286,8 +305,8 @@ static void refineAll(const ChamberSet &s, double step, Extremes *x)
         refine(&x->lo[c], step, false, area);
     }
     size_t k = x->leanCorner;
-    refine(&x->lean, step, true, [&s, k](double t, size_t *h) { return leanAt(s, posesAt(s, t), k, h); });
-    auto fit = [&s](double t, FitHint *h) { return fitAt(s, t, h, true); };
+    refine(&x->lean, step, true, [&s, k](double t, Foot *h) { return leanAt(s, posesAt(s, t), k, h); });
+    auto fit = [&s](double t, FitHint *h) { return fitAt(s, t, h); };
     refine(&x->gapLo, step, false, fit);
     refine(&x->gapHi, step, true, fit);
 }
@@ -298,7 +317,7 @@ static ChamberSetFigures setFigures(const ChamberSetup &setup, size_t k, double 
     size_t n = s.corners.size(), steps = stepsOf(s.cycle, step);
     Extremes x;
     x.hi.resize(n), x.lo.resize(n);
-    Walk w{&s, {}, {}, {}};
+    Walk w{&s, {}, {}, {}, {}};
     FitHint fh;
     for (size_t j = 0; j < steps; j++) {
         report("following the chambers through the cycle", (k + (double)j / steps) / setup.sets.size());

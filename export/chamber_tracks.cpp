@@ -51,6 +51,7 @@ static void counterClockwise(Track *t)
         if (!v.empty())
             std::reverse(v.begin() + 1, v.end());
     };
+    t->flipped = true;
     flip(t->p);
     flip(t->t);
     flip(t->piece);
@@ -66,6 +67,8 @@ Track exactTrack(const ExactCurve &x, double sag)
     for (size_t k = 0; k < x.pieces.size(); k++) {
         const Piece &pc = x.pieces[k];
         int m = pieceSteps(x, pc, sag);
+        t.pieceStart.push_back(t.p.size());
+        t.pieceSteps.push_back(m);
         if (x.envelope)
             t.corners.push_back(t.p.size());
         for (int j = 0; j < m; j++) {
@@ -184,7 +187,7 @@ Pt inwardAt(const Track &t, Pos p)
 
 Pose poseAt(const ChamberCurve &c, double t0)
 {
-    ExactCurve x = exactCurveAt(c.curve, t0);
+    ExactCurve x = exactCurveAt(c.curve, t0, false);
     return {{x.m[0], x.m[1], x.m[2], x.m[3]}, {x.b[0], x.b[1]}};
 }
 
@@ -195,3 +198,55 @@ Pt unapply(const Pose &p, Pt w) { return unturn(p, {w.x - p.b[0], w.y - p.b[1]})
 Pt turn(const Pose &p, Pt v) { return {p.m[0] * v.x + p.m[1] * v.y, p.m[2] * v.x + p.m[3] * v.y}; }
 
 Pt unturn(const Pose &p, Pt v) { return {p.m[0] * v.x + p.m[2] * v.y, p.m[1] * v.x + p.m[3] * v.y}; }
+
+Foot footFrom(const ExactCurve &x, Pt q, Foot f)
+{
+    size_t count = x.pieces.size();
+    for (int it = 0; it < 12; it++) {
+        const Piece &pc = x.pieces[f.piece];
+        double w = pc.t1 - pc.t0;
+        Pt b, d;
+        evalCurve(x, pc, f.u, &b, &d);
+        double dd = dot(d, d);
+        if (!(dd > 0))
+            break;
+        double step = std::clamp(dot(b - q, d) / dd, -w / 4, w / 4), u = f.u - step;
+        if (u > pc.t1) { // into the next piece, or round the one piece again
+            f.piece = (f.piece + 1) % (int)count;
+            u = x.pieces[f.piece].t0 + (u - pc.t1);
+        } else if (u < pc.t0) {
+            f.piece = (f.piece + (int)count - 1) % (int)count;
+            u = x.pieces[f.piece].t1 - (pc.t0 - u);
+        }
+        f.u = u;
+        if (std::fabs(step) <= 1e-12 * w)
+            break;
+    }
+    return f;
+}
+
+Foot footAll(const ExactCurve &x, const Track &t, Pt q)
+{
+    size_t n = t.p.size(), stride = std::max<size_t>(1, n / 8192), best = 0;
+    double d = HUGE_VAL;
+    for (size_t i = 0; i < n; i += stride) {
+        Pt e = t.p[i] - q;
+        if (dot(e, e) < d)
+            d = dot(e, e), best = i;
+    }
+    return footFrom(x, q, {t.piece[best], t.t[best]});
+}
+
+Pos locate(const Track &t, const ExactCurve &x, Foot f, Pt q)
+{
+    size_t n = t.p.size();
+    const Piece &pc = x.pieces[f.piece];
+    int m = t.pieceSteps[f.piece];
+    double w = (f.u - pc.t0) / (pc.t1 - pc.t0) * m;
+    size_t j = (size_t)std::clamp((long long)std::floor(w), 0LL, (long long)m - 1);
+    size_t i0 = t.pieceStart[f.piece] + j;
+    size_t i = t.flipped ? (2 * n - i0 - 1) % n : i0;
+    double g;
+    toSegment(t, i, q, &g);
+    return {i, g};
+}

@@ -38,6 +38,19 @@ bool lineCross(const Track &t, Pt c, Pt u, size_t *hint, Pos *out);
 // The track's left normal (unit) at a place: inwards, the track being counter-clockwise.
 Pt inwardAt(const Track &t, Pos p);
 
+// A place on an exact curve: its piece and parameter.
+struct Foot {
+    int piece;
+    double u;
+};
+// The foot of the perpendicular from q (body frame) on the exact curve x, by
+// Newton's steps from f, across the pieces.
+Foot footFrom(const ExactCurve &x, Pt q, Foot f);
+// The same from the nearest of some vertices of t, x's trace.
+Foot footAll(const ExactCurve &x, const Track &t, Pt q);
+// The segment of t, x's trace, that holds the foot f, and the place on it nearest q.
+Pos locate(const Track &t, const ExactCurve &x, Foot f, Pt q);
+
 Pose poseAt(const ChamberCurve &c, double t0);
 Pt apply(const Pose &p, Pt q);
 Pt unapply(const Pose &p, Pt w);
@@ -51,9 +64,10 @@ struct Posed {
 Posed posesAt(const ChamberSet &s, double t0);
 
 // Where a walk through the angles last found each corner's places: on the other
-// curve, on the envelope's parallel, on the other exact curve.
+// curve's polyline, on the envelope's parallel, on the other exact curve.
 struct SealHints {
-    std::vector<size_t> other, env, exact;
+    std::vector<size_t> other, env;
+    std::vector<Foot> foot;
 };
 // A seal's ends on the outer and on the inner curve, as places and points (fixed frame).
 struct Seal {

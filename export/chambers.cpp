@@ -28,7 +28,8 @@ static ChamberCurve chamberCurve(const Curve &traced, const Curve &written, doub
     c.x = exactCurve(traced);
     c.exact = exactTrack(c.x, sag);
     c.written = polyTrack(written.pts, c.x);
-    c.fine = offsets && offset != 0 ? c.written : c.exact;
+    c.fineIsExact = !(offsets && offset != 0);
+    c.fine = c.fineIsExact ? c.exact : c.written;
     c.offset = offset;
     return c;
 }
@@ -49,7 +50,7 @@ static ChamberSet chamberSet(ChamberCurve env, ChamberCurve other, bool envOuter
     ChamberSet s{std::move(env), std::move(other), envOuter, envMoves, {}, {}, 0};
     for (size_t c : s.env.exact.corners) {
         s.corners.push_back(s.env.exact.p[c]);
-        s.cornerAt.push_back(s.env.offset == 0 ? c : nearestAll(s.env.fine, s.env.exact.p[c]).i);
+        s.cornerAt.push_back(s.env.fineIsExact ? c : nearestAll(s.env.fine, s.env.exact.p[c]).i);
     }
     s.cycle = cycleOf(envMoves, (int)cs.z);
     return s;
@@ -68,7 +69,7 @@ bool setupChambers(const ChamberOptions &o, ChamberSetup *s)
     double d = o.offsets ? o.clearance : 0, a = o.offsets ? o.baseOffset : 0;
     if (o.offsets && !offsetFigure(&written, a, d, o.tol))
         return false;
-    double sag = o.tol / 4;
+    double sag = o.tol / 2; // a chord's area strays about 2/3 of its sag times its length
     const Curve *base = single(written, 0);
     if (!base)
         return false;
@@ -92,8 +93,8 @@ SealHints startHints(const ChamberSet &s, const Posed &p)
     SealHints h;
     for (Pt c : s.corners) {
         Pt q = unapply(p.other, apply(p.env, c));
-        h.other.push_back(nearestAll(s.other.fine, q).i);
-        h.exact.push_back(nearestAll(s.other.exact, q).i);
+        h.other.push_back(s.other.fineIsExact ? 0 : nearestAll(s.other.fine, q).i);
+        h.foot.push_back(footAll(s.other.x, s.other.exact, q));
     }
     h.env = s.cornerAt;
     return h;
@@ -104,13 +105,15 @@ SealHints startHints(const ChamberSet &s, const Posed &p)
 // crosses the parallel (where C lies on the other curve, along its normal there).
 Seal sealAt(const ChamberSet &s, const Posed &p, size_t k, SealHints *h)
 {
-    Pt cw = apply(p.env, s.corners[k]);
-    Pos ho = nearestFrom(s.other.fine, unapply(p.other, cw), &h->other[k]);
+    Pt cw = apply(p.env, s.corners[k]), q = unapply(p.other, cw);
+    h->foot[k] = footFrom(s.other.x, q, h->foot[k]);
+    Pos ho = s.other.fineIsExact ? locate(s.other.exact, s.other.x, h->foot[k], q)
+                                 : nearestFrom(s.other.fine, q, &h->other[k]);
     Pt hw = apply(p.other, at(s.other.fine, ho));
     Pos se = {s.cornerAt[k], 0};
     if (s.env.offset != 0) {
         Pt u = hw - cw;
-        if (norm(u) <= 1e-9 * (cs.r0_d + cs.e_d))
+        if (norm(u) <= 1e-7 * (cs.r0_d + cs.e_d))
             u = turn(p.other, inwardAt(s.other.fine, ho));
         Pos x;
         if (lineCross(s.env.fine, s.corners[k], unturn(p.env, u), &h->env[k], &x))

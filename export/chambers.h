@@ -22,6 +22,11 @@ struct Track {
     std::vector<double> t;   // of a trace of an exact curve: each vertex's parameter
     std::vector<int> piece;  // and its piece; empty for a polyline
     std::vector<size_t> corners; // the vertices at an envelope's corners, in order
+    // Of a trace: where each piece's equal steps begin and how many there are, and
+    // whether the trace runs backwards from its first vertex (the curve is clockwise).
+    std::vector<size_t> pieceStart;
+    std::vector<int> pieceSteps;
+    bool flipped = false;
 };
 
 // One of the two curves of a set of chambers.
@@ -32,6 +37,7 @@ struct ChamberCurve {
     Track fine;     // the curve as its chambers see it: the exact one, or its offset
     Track written;  // the polyline of the file
     double offset;  // how far fine lies outwards of exact
+    bool fineIsExact; // fine is the trace of the exact curve
 };
 
 struct ChamberSet {

@@ -106,7 +106,7 @@ bool baseLoops()
 
 ExactCurve exactCurve(const Curve &c) { return exactCurveAt(c, cs.t0); }
 
-ExactCurve exactCurveAt(const Curve &c, double t0)
+ExactCurve exactCurveAt(const Curve &c, double t0, bool pieces)
 {
     ExactCurve x{};
     x.m[0] = x.m[3] = 1;
@@ -115,11 +115,13 @@ ExactCurve exactCurveAt(const Curve &c, double t0)
     if (x.envelope) {
         x.c = std::pow((x.z * x.e) / x.R, 2.0);
         x.k = ((x.z * x.e) * x.e) / x.R;
-        envelopePieces(&x, c.side);
+        if (pieces)
+            envelopePieces(&x, c.side);
         bool moves = c.side == 0 && cs.n0 == 1;
         motion(&x, t0, moves ? -x.e : 0, moves, ((t0 * pi / 180) * (x.z - 1)) / x.z);
     } else {
-        basePieces(&x);
+        if (pieces)
+            basePieces(&x);
         if (cs.ck1 == 1)
             motion(&x, t0, x.e, x.z != 1, ((t0 * pi / 180) * x.z) / (x.z - 1));
     }

@@ -109,7 +109,7 @@ TEST(ExportChambers, CsvReadsBack)
         for (int c = 0; c < 4; c++) {
             double v, want = j["chambers"][set]["chambers"][c]["largestVolume"].get<double>();
             seen >> v;
-            EXPECT_LE(v, want * (1 + 1e-12));
+            EXPECT_LE(v, want * (1 + 1e-9)); // the same areas, found along another walk
             EXPECT_GT(v, want * (1 - 1e-4)); // the step's samples come near the refined largest
         }
 }
