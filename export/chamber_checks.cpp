@@ -186,7 +186,7 @@ std::vector<DesignCheck> designChecks(const ChamberSetup &s, const std::vector<C
     for (size_t k = 0; k < s.sets.size(); k++) {
         out.push_back(housing(s.sets[k]));
         out.push_back(check("sealLean", partName(partOf(s.sets[k].env.curve)), "", f[k].sealLean, 30,
-                            f[k].sealLean <= 30,
+                            f[k].sealLean <= 30 + 1e-9,
                             "A seal that leans far from the housing's normal is pushed sideways in its slot and "
                             "wears on its edge; about 30 degrees is the usual limit."));
     }

@@ -343,10 +343,10 @@ TEST(ChamberChecks, CuttersAndHousingFromTheCurvature)
 
 TEST(ChamberChecks, OffsetDeeperThanTheCurve)
 {
-    // The pump's disc for pins of radius 4, and the same pins of radius 12: deeper than
-    // the base curve's tightest convex bend (about 10.24).
+    // The pump's disc for pins of radius 4, and for pins of radius 40: deeper than
+    // the base curve's tightest convex bend (about 37.0).
     double r = baseRadius(100, 5, 10, true);
-    for (double pin : {4.0, 12.0}) {
+    for (double pin : {4.0, 40.0}) {
         state(100, 5, 10, modeOut, 0);
         ChamberOptions o;
         o.offsets = true, o.baseOffset = -pin;
