@@ -52,18 +52,19 @@ static double curvature(const ExactCurve &x, const Piece &pc, double t, double o
 // The sharpest bend of each sign on one piece: sampled, then a golden section.
 static void pieceBends(const ExactCurve &x, const Piece &pc, double orient, Bends *b)
 {
-    int m = pc.steps * 32;
-    double w = (pc.t1 - pc.t0) / m;
-    for (int sign : {1, -1}) {
-        double best = 0, bt = 0;
-        for (int j = 0; j < m; j++) {
-            double t = pc.t0 + (j + 0.5) * w, k = sign * curvature(x, pc, t, orient);
-            if (k > best)
-                best = k, bt = t;
-        }
-        if (best <= 0)
+    int m = pc.steps * 16;
+    double w = (pc.t1 - pc.t0) / m, best[2] = {0, 0}, at[2] = {0, 0};
+    for (int j = 0; j < m; j++) {
+        double t = pc.t0 + (j + 0.5) * w, k = curvature(x, pc, t, orient);
+        int side = k > 0 ? 0 : 1;
+        if (std::fabs(k) > best[side])
+            best[side] = std::fabs(k), at[side] = t;
+    }
+    for (int side = 0; side < 2; side++) {
+        if (best[side] <= 0)
             continue;
-        double lo = std::fmax(pc.t0, bt - w), hi = std::fmin(pc.t1, bt + w), g = (std::sqrt(5.0) - 1) / 2;
+        double sign = side ? -1 : 1, g = (std::sqrt(5.0) - 1) / 2;
+        double lo = std::fmax(pc.t0, at[side] - w), hi = std::fmin(pc.t1, at[side] + w);
         for (int it = 0; it < 60; it++) {
             double m1 = hi - g * (hi - lo), m2 = lo + g * (hi - lo);
             if (sign * curvature(x, pc, m1, orient) > sign * curvature(x, pc, m2, orient))
@@ -71,7 +72,7 @@ static void pieceBends(const ExactCurve &x, const Piece &pc, double orient, Bend
             else
                 lo = m1;
         }
-        bend(b, sign * std::fmax(best, sign * curvature(x, pc, (lo + hi) / 2, orient)));
+        bend(b, sign * std::fmax(best[side], sign * curvature(x, pc, (lo + hi) / 2, orient)));
     }
 }
 
