@@ -81,8 +81,21 @@ static double leanAt(const ChamberSet &s, const Posed &p, size_t k, Foot *f, boo
     return k3 > 0 ? std::asin(std::fmin(1.0, std::fabs(dot(w, r)) / k3)) * 180 / 3.14159265358979323846 : 0;
 }
 
+// Whether q lies inside the closed track (crossing number).
+static bool inside(const Track &t, Pt q)
+{
+    bool in = false;
+    for (size_t i = 0, j = t.p.size() - 1; i < t.p.size(); j = i++) {
+        Pt a = t.p[j], b = t.p[i];
+        if ((a.y > q.y) != (b.y > q.y) && q.x < a.x + (q.y - a.y) / (b.y - a.y) * (b.x - a.x))
+            in = !in;
+    }
+    return in;
+}
+
 // Which side of the track q lies on: above 0 on its left (inside), the vertices
-// judged by the mean of their two segments' normals.
+// judged by the mean of their two segments' normals; at a vertex where the track
+// turns back on itself (a cusp) that mean says nothing, and q is tested whole.
 static double sideOf(const Track &t, Pos p, Pt q)
 {
     size_t n = t.p.size();
@@ -91,12 +104,11 @@ static double sideOf(const Track &t, Pos p, Pt q)
     size_t v = p.f <= 0 ? p.i : (p.i + 1) % n;
     Pt a = t.p[(v + n - 1) % n], b = t.p[v], c = t.p[(v + 1) % n];
     Pt n1 = leftOf(b - a) * (1 / std::sqrt(dot(b - a, b - a))), n2 = leftOf(c - b) * (1 / std::sqrt(dot(c - b, c - b)));
+    if (dot(n1 + n2, n1 + n2) < 0.25)
+        return inside(t, q) ? 1 : -1;
     return dot(q - b, n1 + n2);
 }
 
-// What the fit's walk knows of each vertex of one written curve: the nearest
-// segment of the other curve, the signed distance there and how far the curves had
-// moved (against each other) when it was measured.
 // A vertex measured at d when the travel bound stood at m may now be no nearer
 // than d + m - moved: its key d + m, and each block of vertices keeps its least.
 constexpr size_t fitBlock = 64;
@@ -150,6 +162,14 @@ static double vertexGap(const Track &a, size_t i, const Pose &rel, const Track &
     Pt e = q - at(b, p);
     double d = std::sqrt(dot(e, e));
     d = (sideOf(b, p, q) > 0) == bOuter ? d : -d;
+    // Across a deep hollow the walk may rest on a farther stretch whose side is not
+    // q's: a deep overlap is seen again from the whole curve.
+    if (d < -0.01 * (cs.r0_d + cs.e_d)) {
+        h->hint[i] = nearestAll(b, q).i;
+        p = nearestFrom(b, q, &h->hint[i]);
+        e = q - at(b, p);
+        d = std::sqrt(dot(e, e)) * (inside(b, q) == bOuter ? 1 : -1);
+    }
     h->key[i] = d + h->moved;
     return d;
 }
