@@ -1,6 +1,7 @@
 // The figures of the chambers over one cycle: a walk through the angles at the
 // step, which keeps only the extremes found so far (with the places where the walk
 // stood then), and a golden-section search between the neighbouring steps of each.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/curve_state.h"
@@ -116,6 +117,7 @@ constexpr size_t fitBlock = 64;
 struct FitSide {
     std::vector<size_t> hint;
     std::vector<double> key, blockKey;
+    std::vector<char> deep; // the vertex lay deep in the other curve when last measured
     double moved = 0; // the bound on any vertex's travel so far
     double rho = 0;   // the curve's radius about its body's origin
     Pose last{};      // the vertices' motion into the other curve's frame at the last step
@@ -163,12 +165,17 @@ static double vertexGap(const Track &a, size_t i, const Pose &rel, const Track &
     double d = std::sqrt(dot(e, e));
     d = (sideOf(b, p, q) > 0) == bOuter ? d : -d;
     // Across a deep hollow the walk may rest on a farther stretch whose side is not
-    // q's: a deep overlap is seen again from the whole curve.
-    if (d < -0.01 * (cs.r0_d + cs.e_d)) {
+    // q's: a deep overlap is looked at again from the whole curve, once while it
+    // stays deep (below half the depth that asks for the look).
+    double depth = 0.01 * (cs.r0_d + cs.e_d);
+    if (d < -depth && !h->deep[i]) {
         h->hint[i] = nearestAll(b, q).i;
         p = nearestFrom(b, q, &h->hint[i]);
         e = q - at(b, p);
         d = std::sqrt(dot(e, e)) * (inside(b, q) == bOuter ? 1 : -1);
+        h->deep[i] = d < -depth;
+    } else {
+        h->deep[i] = h->deep[i] && d < -depth / 2;
     }
     h->key[i] = d + h->moved;
     return d;
@@ -184,6 +191,7 @@ static void startFit(const Track &a, const Track &b, const Pose &rel, FitSide *h
         nearestFrom(b, apply(rel, a.p[i]), &h->hint[i]);
     }
     h->key.assign(n, -HUGE_VAL);
+    h->deep.assign(n, 0);
     h->blockKey.assign((n + fitBlock - 1) / fitBlock, -HUGE_VAL);
     h->rho = radiusOf(a);
 }
