@@ -13,10 +13,12 @@
 // The smallest radius of a curve's convex and of its concave stretches (NaN where
 // it has none), 0 where a corner turns that way.
 // The stretches' own radii apart from the corners.
+namespace {
 struct Bends {
     double convex = NAN, concave = NAN;
     bool convexCorner = false, concaveCorner = false;
 };
+} // namespace
 
 static void bend(Bends *b, double kappa)
 {

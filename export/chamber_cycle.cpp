@@ -14,10 +14,12 @@
 std::vector<DesignCheck> designChecks(const ChamberSetup &s, const std::vector<ChamberSetFigures> &f);
 
 // The walk's places of the two seals of one chamber.
+namespace {
 struct PairHint {
     size_t o[2], e[2];
     Foot x[2];
 };
+} // namespace
 
 static PairHint pairOf(const SealHints &h, size_t a, size_t b)
 {
@@ -25,6 +27,7 @@ static PairHint pairOf(const SealHints &h, size_t a, size_t b)
 }
 
 // The best value so far of a function of the angle, where and with what places.
+namespace {
 template <class H> struct Best {
     double v = NAN, at = 0;
     H h{};
@@ -36,6 +39,7 @@ template <class H> struct Best {
         return true;
     }
 };
+} // namespace
 
 // The largest of f (smallest with larger false) within a step of t, from the best
 // step's value; f takes the angle and a copy of the places.
@@ -114,6 +118,7 @@ static double sideOf(const Track &t, Pos p, Pt q)
 // than d + m - moved: its key d + m, and each block of vertices keeps its least.
 constexpr size_t fitBlock = 64;
 
+namespace {
 struct FitSide {
     std::vector<size_t> hint;
     std::vector<double> key, blockKey;
@@ -123,10 +128,13 @@ struct FitSide {
     Pose last{};      // the vertices' motion into the other curve's frame at the last step
     size_t lowest = 0;
 };
+} // namespace
 
+namespace {
 struct FitHint {
     FitSide env, other;
 };
+} // namespace
 
 // The motion of a's body into b's body frame.
 static Pose relative(const Pose &pa, const Pose &pb)
@@ -234,6 +242,7 @@ static double fitAt(const ChamberSet &s, double t, FitHint *h)
     return std::fmin(a, b);
 }
 
+namespace {
 struct Walk {
     const ChamberSet *s;
     SealHints h;
@@ -241,6 +250,7 @@ struct Walk {
     std::vector<double> areas;
     std::vector<Foot> before; // the feet a step earlier, to guess the next ones from
 };
+} // namespace
 
 static Posed walkTo(Walk *w, double t)
 {
@@ -301,12 +311,14 @@ double chamberFloor(const ChamberSetup &s) { return s.o.tol * (cs.r0_d + cs.e_d)
 
 // The extremes of one walk: each chamber's largest and smallest area, the largest
 // lean of a seal, the smallest and largest signed gap.
+namespace {
 struct Extremes {
     std::vector<Best<PairHint>> hi, lo;
     Best<Foot> lean;
     size_t leanCorner = 0;
     Best<FitHint> gapLo, gapHi;
 };
+} // namespace
 
 static void takeStep(const ChamberSet &s, Walk *w, FitHint *fh, double t, Extremes *x)
 {

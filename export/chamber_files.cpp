@@ -33,9 +33,11 @@ static std::string chamberName(const ChamberSet &s, size_t c)
 // Areas, or volumes with the setup's thickness.
 static double scale(const ChamberSetup &s) { return s.o.thickness > 0 ? s.o.thickness : 1; }
 
+namespace {
 struct CsvRow {
     double k;
 };
+} // namespace
 
 static void csvRow(void *ctx, double t0, const std::vector<double> &areas)
 {
@@ -60,12 +62,14 @@ int writeChamberCsv(const ChamberSetup &s, ChamberPlot p)
 }
 
 // The plot's frame in pixels: the axes' box and the data's ranges.
+namespace {
 struct Frame {
     double x0, x1, y0, y1; // the data's ranges
     double left = 90, top = 40, width = 640, height = 380;
     double px(double t) const { return left + (t - x0) / (x1 - x0) * width; }
     double py(double v) const { return top + height - (v - y0) / (y1 - y0) * height; }
 };
+} // namespace
 
 static void rangeRow(void *ctx, double, const std::vector<double> &areas)
 {
@@ -130,11 +134,13 @@ static void axes(const Frame &f, const std::string &unit)
 static const char *const colours[] = {"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd",
                                       "#8c564b", "#e377c2", "#17becf", "#7f7f7f", "#bcbd22"};
 
+namespace {
 struct Line {
     const Frame *f;
     double k;
     bool first;
 };
+} // namespace
 
 static void point(void *ctx, double t0, double area)
 {
