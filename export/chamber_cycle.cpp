@@ -149,12 +149,12 @@ static Pose relative(const Pose &pa, const Pose &pb)
 }
 
 // How far any point within radius rho moves from one motion to the next.
+// (The two turns differ by an angle w, and (Ra - Rb) p has the length 2 sin(w / 2) |p|,
+// the norm of the first column of Ra - Rb.)
 static double travel(const Pose &a, const Pose &b, double rho)
 {
-    double f = 0;
-    for (int i = 0; i < 4; i++)
-        f += (a.m[i] - b.m[i]) * (a.m[i] - b.m[i]);
-    return std::sqrt(f) * rho + std::hypot(a.b[0] - b.b[0], a.b[1] - b.b[1]);
+    double turnPart = std::hypot(a.m[0] - b.m[0], a.m[2] - b.m[2]);
+    return turnPart * rho + std::hypot(a.b[0] - b.b[0], a.b[1] - b.b[1]);
 }
 
 static double radiusOf(const Track &t)
