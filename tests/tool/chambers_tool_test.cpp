@@ -70,6 +70,49 @@ TEST(ExportChambers, ClearanceKeepsTheRotorOffTheHousing)
     EXPECT_EQ(f["overlap"], 0);
 }
 
+using P = std::pair<double, double>;
+
+double toSegment(P p, P a, P b)
+{
+    double dx = b.first - a.first, dy = b.second - a.second;
+    double t = std::clamp(((p.first - a.first) * dx + (p.second - a.second) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(p.first - a.first - t * dx, p.second - a.second - t * dy);
+}
+
+// The distance between two closed polylines that do not cross: from the vertices of
+// each to the segments of the other.
+double apart(const std::vector<P> &u, const std::vector<P> &v)
+{
+    double g = INFINITY;
+    for (int k = 0; k < 2; k++) {
+        const std::vector<P> &a = k ? v : u, &b = k ? u : v;
+        for (P p : a)
+            for (size_t j = 0; j < b.size(); j++)
+                g = std::min(g, toSegment(p, b[j], b[(j + 1) % b.size()]));
+    }
+    return g;
+}
+
+// The fit's smallest and largest gap hold the gaps of the files written at whole
+// degrees through the cycle, measured here.
+TEST(ExportChambers, FitBoundsTheGapsOfTheFiles)
+{
+    std::vector<std::string> args = {"--clearance", "0.2", "--n", "60"};
+    nlohmann::json f = info(args)["fit"][0];
+    double lo = INFINITY, hi = 0;
+    for (int t = 0; t < 540; t += 27) {
+        std::vector<std::string> a = args;
+        a.insert(a.end(), {"--t0", std::to_string(t)});
+        auto c = csvCurves<P>(a);
+        double g = apart(c["inner"], c["base"]);
+        lo = std::min(lo, g), hi = std::max(hi, g);
+    }
+    EXPECT_LE(f["gapMin"].get<double>(), lo + 1e-9);
+    EXPECT_GE(f["gapMax"].get<double>(), hi - 1e-9);
+    EXPECT_GT(f["gapMin"].get<double>(), lo - 0.01); // the extremes lie between those angles
+    EXPECT_LT(f["gapMax"].get<double>(), hi + 0.01);
+}
+
 TEST(ExportChambers, NoEnvelopeNoChambers)
 {
     nlohmann::json j = info({"--e", "50"});
