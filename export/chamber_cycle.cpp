@@ -227,7 +227,7 @@ static double signedGap(const Track &a, const Track &b, const Pose &rel, bool bO
                 if (d < m)
                     m = d, h->lowest = i;
             }
-            least = std::fmin(least, h->key[i]);
+            least = std::min(least, h->key[i]);
         }
         h->blockKey[k] = least;
     }
@@ -239,7 +239,7 @@ static double fitAt(const ChamberSet &s, double t, FitHint *h)
     Posed p = posesAt(s, t);
     double a = signedGap(s.env.written, s.other.written, relative(p.env, p.other), !s.envOuter, &h->env);
     double b = signedGap(s.other.written, s.env.written, relative(p.other, p.env), s.envOuter, &h->other);
-    return std::fmin(a, b);
+    return std::min(a, b);
 }
 
 namespace {

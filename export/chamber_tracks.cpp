@@ -191,13 +191,6 @@ Pose poseAt(const ChamberCurve &c, double t0)
     return {{x.m[0], x.m[1], x.m[2], x.m[3]}, {x.b[0], x.b[1]}};
 }
 
-Pt apply(const Pose &p, Pt q) { return {p.m[0] * q.x + p.m[1] * q.y + p.b[0], p.m[2] * q.x + p.m[3] * q.y + p.b[1]}; }
-
-Pt unapply(const Pose &p, Pt w) { return unturn(p, {w.x - p.b[0], w.y - p.b[1]}); }
-
-Pt turn(const Pose &p, Pt v) { return {p.m[0] * v.x + p.m[1] * v.y, p.m[2] * v.x + p.m[3] * v.y}; }
-
-Pt unturn(const Pose &p, Pt v) { return {p.m[0] * v.x + p.m[2] * v.y, p.m[1] * v.x + p.m[3] * v.y}; }
 
 Foot footFrom(const ExactCurve &x, Pt q, Foot f)
 {

@@ -52,10 +52,14 @@ Foot footAll(const ExactCurve &x, const Track &t, Pt q);
 Pos locate(const Track &t, const ExactCurve &x, Foot f, Pt q);
 
 Pose poseAt(const ChamberCurve &c, double t0);
-Pt apply(const Pose &p, Pt q);
-Pt unapply(const Pose &p, Pt w);
-Pt turn(const Pose &p, Pt v);
-Pt unturn(const Pose &p, Pt v);
+
+inline Pt turn(const Pose &p, Pt v) { return {p.m[0] * v.x + p.m[1] * v.y, p.m[2] * v.x + p.m[3] * v.y}; }
+inline Pt unturn(const Pose &p, Pt v) { return {p.m[0] * v.x + p.m[2] * v.y, p.m[1] * v.x + p.m[3] * v.y}; }
+inline Pt apply(const Pose &p, Pt q)
+{
+    return {p.m[0] * q.x + p.m[1] * q.y + p.b[0], p.m[2] * q.x + p.m[3] * q.y + p.b[1]};
+}
+inline Pt unapply(const Pose &p, Pt w) { return unturn(p, {w.x - p.b[0], w.y - p.b[1]}); }
 
 // The two curves' motions at one angle.
 struct Posed {
