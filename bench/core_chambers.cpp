@@ -6,7 +6,7 @@
 
 #include "bench/largest.h"
 #include "engine/curve_state.h"
-#include "export/chambers.h"
+#include "geometry/chambers.h"
 
 namespace {
 

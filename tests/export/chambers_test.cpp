@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/curve_state.h"
-#include "export/chambers.h"
+#include "geometry/chambers.h"
 #include "support/true_curves.h"
 
 namespace {

@@ -81,10 +81,12 @@ void stop(pid_t &pid)
     pid = -1;
 }
 
+namespace {
 // One managed window as `wmctrl -l` lists it.
 struct Client {
     std::string id, title;
 };
+} // namespace
 
 std::vector<Client> clients()
 {
@@ -130,10 +132,12 @@ std::string geometry(const std::string &id)
     return line("Width:") + " " + line("Height:");
 }
 
+namespace {
 struct Motif {
     unsigned long flags = 0, functions = 0, decorations = 0;
     bool found = false;
 };
+} // namespace
 
 Motif motifHints(const std::string &id)
 {
@@ -149,6 +153,7 @@ Motif motifHints(const std::string &id)
 // X ids as xprop prints them, whatever the leading zeros of wmctrl's.
 unsigned long idValue(const std::string &s) { return std::strtoul(s.c_str(), nullptr, 16); }
 
+namespace {
 class UnderWindowManager : public ::testing::Test {
 protected:
     pid_t xvfb = -1, wm = -1, program = -1;
@@ -229,6 +234,7 @@ protected:
 
     std::string mainId;
 };
+} // namespace
 
 } // namespace
 
