@@ -194,9 +194,7 @@ TEST(CurveList, TheSolidLineSaysWhatToMake)
     EXPECT_EQ(mm.out.find("INCH"), std::string::npos);
     EXPECT_EQ(mm.out.compare(0, 13, "ISO-10303-21;"), 0);
     // Arguments are not how it is told any more.
-    std::string bin = std::string(ZIRKORA_EXPORT_BIN);
-    bin = bin.substr(0, bin.rfind('/')) + "/zirkora-solid";
-    int st = std::system((bin + " stl 5 < /dev/null > /dev/null 2>&1").c_str());
+    int st = std::system((std::string(ZIRKORA_SOLID_BIN) + " stl 5 < /dev/null > /dev/null 2>&1").c_str());
     EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 2);
 }
 
