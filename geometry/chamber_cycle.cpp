@@ -86,18 +86,6 @@ static double leanAt(const ChamberSet &s, const Posed &p, size_t k, Foot *f, boo
     return k3 > 0 ? std::asin(std::fmin(1.0, std::fabs(dot(w, r)) / k3)) * 180 / 3.14159265358979323846 : 0;
 }
 
-// Whether q lies inside the closed track (crossing number).
-static bool inside(const Track &t, Pt q)
-{
-    bool in = false;
-    for (size_t i = 0, j = t.p.size() - 1; i < t.p.size(); j = i++) {
-        Pt a = t.p[j], b = t.p[i];
-        if ((a.y > q.y) != (b.y > q.y) && q.x < a.x + (q.y - a.y) / (b.y - a.y) * (b.x - a.x))
-            in = !in;
-    }
-    return in;
-}
-
 // Which side of the track q lies on: above 0 on its left (inside), the vertices
 // judged by the mean of their two segments' normals; at a vertex where the track
 // turns back on itself (a cusp) that mean says nothing, and q is tested whole.

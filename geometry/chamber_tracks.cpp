@@ -32,12 +32,71 @@ static int pieceSteps(const ExactCurve &x, const Piece &pc, double sag)
     }
 }
 
+// Lists of members by bucket, one after the other: each(i, put) calls put with
+// every bucket of member i.
+template <class E> static void buckets(size_t count, size_t n, E each, std::vector<size_t> *start, std::vector<size_t> *out)
+{
+    start->assign(count + 1, 0);
+    for (size_t i = 0; i < n; i++)
+        each(i, [start](size_t b) { (*start)[b + 1]++; });
+    for (size_t b = 0; b < count; b++)
+        (*start)[b + 1] += (*start)[b];
+    std::vector<size_t> fill(start->begin(), start->end() - 1);
+    out->resize(start->back());
+    for (size_t i = 0; i < n; i++)
+        each(i, [&fill, out, i](size_t b) { (*out)[fill[b]++] = i; });
+}
+
+static size_t slot(double v, double origin, double side, size_t count)
+{
+    double k = std::floor((v - origin) / side);
+    return k <= 0 ? 0 : k >= (double)(count - 1) ? count - 1 : (size_t)k;
+}
+
+// The grid's cells are a few segments long, and no more than four for each
+// segment; a strip is about four segments high.
+static void index(Track *t)
+{
+    size_t n = t->p.size();
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL, len = 0;
+    for (size_t i = 0; i < n; i++) {
+        Pt a = t->p[i];
+        x0 = std::fmin(x0, a.x), x1 = std::fmax(x1, a.x), y0 = std::fmin(y0, a.y), y1 = std::fmax(y1, a.y);
+        len += norm(t->p[(i + 1) % n] - a);
+    }
+    double h = std::fmax(4 * len / (double)n, std::sqrt((x1 - x0) * (y1 - y0) / (4.0 * (double)n)));
+    t->gw = 0;
+    if (n < 64 || !(h > 0) || !std::isfinite(h))
+        return; // few segments or no extent: looked at one by one
+    t->gx = x0, t->gy = y0, t->gh = h;
+    t->gw = (size_t)((x1 - x0) / h) + 1, t->gr = (size_t)((y1 - y0) / h) + 1;
+    auto seg = [t, n](size_t i, bool x, bool hi) {
+        Pt a = t->p[i], b = t->p[(i + 1) % n];
+        return x ? (hi ? std::fmax(a.x, b.x) : std::fmin(a.x, b.x)) : (hi ? std::fmax(a.y, b.y) : std::fmin(a.y, b.y));
+    };
+    auto cells = [&](size_t i, auto put) {
+        size_t c0 = slot(seg(i, true, false), x0, h, t->gw), c1 = slot(seg(i, true, true), x0, h, t->gw);
+        for (size_t r = slot(seg(i, false, false), y0, h, t->gr); r <= slot(seg(i, false, true), y0, h, t->gr); r++)
+            for (size_t c = c0; c <= c1; c++)
+                put(r * t->gw + c);
+    };
+    buckets(t->gw * t->gr, n, cells, &t->cellStart, &t->cellSeg);
+    t->strips = std::max<size_t>(1, n / 4);
+    t->sh = y1 > y0 ? (y1 - y0) / (double)t->strips : 1;
+    auto strips = [&](size_t i, auto put) {
+        for (size_t k = slot(seg(i, false, false), y0, t->sh, t->strips); k <= slot(seg(i, false, true), y0, t->sh, t->strips); k++)
+            put(k);
+    };
+    buckets(t->strips, n, strips, &t->stripStart, &t->stripSeg);
+}
+
 static void finish(Track *t)
 {
     size_t n = t->p.size();
     t->pre.assign(n + 1, 0);
     for (size_t i = 0; i < n; i++)
         t->pre[i + 1] = t->pre[i] + cross(t->p[i], t->p[(i + 1) % n]);
+    index(t);
 }
 
 // Clockwise tracks run backwards from their first vertex, which stays first.
@@ -142,16 +201,84 @@ Pos nearestFrom(const Track &t, Pt q, size_t *hint)
     return {i, f};
 }
 
+// The first segment (by number) of those nearest q, from the grid's cells in rings
+// about q's until no cell farther out can hold a nearer one.
+static size_t nearestIndexed(const Track &t, Pt q)
+{
+    long w = (long)t.gw, r = (long)t.gr;
+    long cx = (long)slot(q.x, t.gx, t.gh, t.gw), cy = (long)slot(q.y, t.gy, t.gh, t.gr);
+    size_t best = 0;
+    double d = HUGE_VAL, f;
+    auto look = [&](long x, long y) {
+        if (x < 0 || x >= w || y < 0 || y >= r)
+            return;
+        size_t c = (size_t)(y * w + x);
+        for (size_t j = t.cellStart[c]; j < t.cellStart[c + 1]; j++) {
+            size_t i = t.cellSeg[j];
+            double e = toSegment(t, i, q, &f);
+            if (e < d || (e == d && i < best))
+                d = e, best = i;
+        }
+    };
+    for (long k = 0;; k++) {
+        for (long x = std::max(0L, cx - k); x <= std::min(w - 1, cx + k); x++) {
+            look(x, cy - k);
+            if (k > 0)
+                look(x, cy + k);
+        }
+        for (long y = std::max(0L, cy - k + 1); y <= std::min(r - 1, cy + k - 1); y++) {
+            look(cx - k, y);
+            if (k > 0)
+                look(cx + k, y);
+        }
+        double reach = HUGE_VAL; // how near q a cell beyond the rings can be
+        if (cx - k > 0)
+            reach = std::fmin(reach, q.x - (t.gx + (double)(cx - k) * t.gh));
+        if (cx + k < w - 1)
+            reach = std::fmin(reach, t.gx + (double)(cx + k + 1) * t.gh - q.x);
+        if (cy - k > 0)
+            reach = std::fmin(reach, q.y - (t.gy + (double)(cy - k) * t.gh));
+        if (cy + k < r - 1)
+            reach = std::fmin(reach, t.gy + (double)(cy + k + 1) * t.gh - q.y);
+        if (reach == HUGE_VAL || (reach > 0 && reach * reach > d * (1 + 1e-9)))
+            return best;
+    }
+}
+
 Pos nearestAll(const Track &t, Pt q)
 {
     size_t best = 0;
-    double f, d = toSegment(t, 0, q, &f);
-    for (size_t i = 1; i < t.p.size(); i++) {
-        double g, e = toSegment(t, i, q, &g);
-        if (e < d)
-            d = e, best = i;
+    if (t.gw > 0) {
+        best = nearestIndexed(t, q);
+    } else {
+        double f, d = toSegment(t, 0, q, &f);
+        for (size_t i = 1; i < t.p.size(); i++) {
+            double g, e = toSegment(t, i, q, &g);
+            if (e < d)
+                d = e, best = i;
+        }
     }
     return nearestFrom(t, q, &best);
+}
+
+// Only the segments whose height range holds q's can cross the ray from q.
+bool inside(const Track &t, Pt q)
+{
+    size_t n = t.p.size();
+    bool in = false;
+    auto crosses = [&t, q, n](size_t j) {
+        Pt a = t.p[j], b = t.p[(j + 1) % n];
+        return (a.y > q.y) != (b.y > q.y) && q.x < a.x + (q.y - a.y) / (b.y - a.y) * (b.x - a.x);
+    };
+    if (t.gw == 0) {
+        for (size_t j = 0; j < n; j++)
+            in ^= crosses(j);
+        return in;
+    }
+    size_t k = slot(q.y, t.gy, t.sh, t.strips);
+    for (size_t j = t.stripStart[k]; j < t.stripStart[k + 1]; j++)
+        in ^= crosses(t.stripSeg[j]);
+    return in;
 }
 
 bool lineCross(const Track &t, Pt c, Pt u, size_t *hint, Pos *out)

@@ -32,6 +32,8 @@ double twiceArc(const Track &t, Pos a, Pos b, bool full);
 Pos nearestFrom(const Track &t, Pt q, size_t *hint);
 // The same searched over every segment.
 Pos nearestAll(const Track &t, Pt q);
+// Whether q lies inside the closed track (crossing number).
+bool inside(const Track &t, Pt q);
 // Where the line through c along u crosses t nearest to c, searched outwards from
 // the segment *hint (updated); false when it does not within half the track.
 bool lineCross(const Track &t, Pt c, Pt u, size_t *hint, Pos *out);

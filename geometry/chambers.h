@@ -27,6 +27,14 @@ struct Track {
     std::vector<size_t> pieceStart;
     std::vector<int> pieceSteps;
     bool flipped = false;
+    // Where to look for the segments near a point: a uniform grid of square cells
+    // (origin, cell side, columns and rows; each cell lists the segments whose box
+    // meets it) and horizontal strips (each lists the segments whose height range
+    // meets it), so that the nearest segment and the crossing number take a few
+    // cells instead of the whole polyline.
+    double gx = 0, gy = 0, gh = 1, sh = 1;
+    size_t gw = 0, gr = 0, strips = 0;
+    std::vector<size_t> cellStart, cellSeg, stripStart, stripSeg;
 };
 
 // One of the two curves of a set of chambers.
