@@ -136,10 +136,36 @@ static bool exchange(int in, int out, int err, const std::string &text, std::str
     return !failed;
 }
 
+// Whether the bytes are a whole 3MF package: a ZIP archive whose end record (the
+// last thing in it, with no comment) says that its central directory ends right
+// before that record, or before the ZIP64 end record that lib3mf writes ahead of it.
+static bool wholeZip(const std::string &b)
+{
+    auto le = [&](size_t at, int bytes) {
+        uint64_t v = 0;
+        for (int i = bytes - 1; i >= 0; i--)
+            v = v << 8 | (unsigned char)b[at + i];
+        return v;
+    };
+    if (b.size() < 4 + 22 || b.compare(0, 4, "PK\x03\x04") != 0)
+        return false;
+    size_t e = b.size() - 22;
+    if (b.compare(e, 4, "PK\x05\x06") != 0)
+        return false;
+    if (le(e + 16, 4) != 0xffffffff)
+        return le(e + 12, 4) + le(e + 16, 4) == e;
+    if (e < 20 || b.compare(e - 20, 4, "PK\x06\x07") != 0)
+        return false;
+    uint64_t r = le(e - 12, 8);
+    return r + 56 <= e - 20 && b.compare(r, 4, "PK\x06\x06") == 0 && le(r + 48, 8) + le(r + 40, 8) == r;
+}
+
 // Whether the bytes are a whole file of the kind: a STEP file from its first line
-// to its last, an STL whose size is that of its triangles.
+// to its last, an STL whose size is that of its triangles, a whole 3MF package.
 static bool whole(const std::string &b, const char *kind)
 {
+    if (!std::strcmp(kind, "3mf"))
+        return wholeZip(b);
     if (!std::strcmp(kind, "stl")) {
         uint32_t count = 0;
         if (b.size() >= 84)
@@ -151,6 +177,11 @@ static bool whole(const std::string &b, const char *kind)
     return b.compare(0, 13, "ISO-10303-21;") == 0 && b.find("\nHEADER;") != std::string::npos &&
            b.find("\nDATA;") != std::string::npos && end != std::string::npos && end + 1 >= last.size() &&
            b.compare(end + 1 - last.size(), last.size(), last) == 0;
+}
+
+static const char *kindName(const char *kind)
+{
+    return !std::strcmp(kind, "stl") ? "STL" : !std::strcmp(kind, "3mf") ? "3MF" : "STEP";
 }
 
 // The program's end told: 0 when it made the file, else the exporter's status.
@@ -170,7 +201,7 @@ static int verdict(const std::string &prog, const char *kind, int st, bool ok, c
     else if (!ok)
         why = "did not take the curves or hand the file back whole";
     else if (!whole(bytes, kind))
-        why = std::string("handed back no whole ") + (std::strcmp(kind, "stl") ? "STEP" : "STL") + " file (" +
+        why = std::string("handed back no whole ") + kindName(kind) + " file (" +
               std::to_string(bytes.size()) + " bytes)";
     if (why.empty())
         return 0;

@@ -18,7 +18,8 @@
 
 namespace {
 
-// An exporter in a folder of its own, with a fake zirkora-solid beside it.
+// An exporter in a folder of its own, with a fake zirkora-solid where it looks in
+// a build tree: lib/zirkora below its folder.
 struct FakeHelper {
     std::string dir, bin;
     explicit FakeHelper(const std::string &script)
@@ -27,7 +28,8 @@ struct FakeHelper {
         mkdir(dir.c_str(), 0755);
         bin = dir + "/zirkora-export";
         std::filesystem::copy_file(ZIRKORA_EXPORT_BIN, bin);
-        std::string helper = dir + "/zirkora-solid";
+        std::filesystem::create_directories(dir + "/lib/zirkora");
+        std::string helper = dir + "/lib/zirkora/zirkora-solid";
         std::ofstream(helper) << "#!/bin/sh\n" << script << "\n";
         chmod(helper.c_str(), 0755);
     }
@@ -37,7 +39,7 @@ struct FakeHelper {
 std::string realHelper()
 {
     std::string bin = ZIRKORA_EXPORT_BIN;
-    return bin.substr(0, bin.rfind('/')) + "/zirkora-solid";
+    return bin.substr(0, bin.rfind('/')) + "/lib/zirkora/zirkora-solid";
 }
 
 // Runs the exporter of h on a file that holds "old"; its status and standard error.
@@ -81,7 +83,7 @@ TEST(SolidHelper, AnAnswerThatIsNoWholeFileKeepsTheOldOne)
         EXPECT_EQ(r.status, 1) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_TRUE(slurp(out) == "old") << "the old file was replaced";
-        EXPECT_EQ(namesIn(h.dir), (std::vector<std::string>{"err", c.file, "zirkora-export", "zirkora-solid"}));
+        EXPECT_EQ(namesIn(h.dir), (std::vector<std::string>{"err", "lib", c.file, "zirkora-export"}));
     }
 }
 

@@ -209,7 +209,7 @@ TEST(ExportChambers, Refusals)
         {{"--chambers", "--layers"}, "not to --chambers", "c.csv"},
         {{"--chambers", "--arcs"}, "not to --chambers", "c.svg"},
         {{"--chambers", "--clearance", "200"}, "offsets leave none", "c.csv"},
-        {{"--thickness", "5"}, "applies to STEP and STL files only", "x.dxf"},
+        {{"--thickness", "5"}, "applies to STEP, STL and 3MF files only", "x.dxf"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(argsText(c.args));

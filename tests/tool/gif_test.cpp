@@ -199,7 +199,7 @@ TEST(ExportGif, RefusedLikeTheBmpAndWhereTheWindowHasNoAnimation)
         {{"--only", "inner"}, "--only applies"},
         {{"--units", "in"}, "--units applies"},
         {{"--arcs"}, "--arcs applies"},
-        {{"--thickness", "5"}, "--thickness applies to STEP and STL files only"},
+        {{"--thickness", "5"}, "--thickness applies to STEP, STL and 3MF files only"},
         {{"--step", "0"}, "--step must be a whole number from 1 to 90"},
         {{"--step", "91"}, "--step must be a whole number from 1 to 90"},
         {{"--e", "41"}, "no envelope"},                      // 3 x 41 > 120
