@@ -50,7 +50,7 @@ template <class E> static void buckets(size_t count, size_t n, E each, std::vect
 static size_t slot(double v, double origin, double side, size_t count)
 {
     double k = std::floor((v - origin) / side);
-    return k <= 0 ? 0 : k >= (double)(count - 1) ? count - 1 : (size_t)k;
+    return !(k > 0) ? 0 : k >= (double)(count - 1) ? count - 1 : (size_t)k; // NaN: the first
 }
 
 // The grid's cells are a few segments long, and no more than four for each

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/curve_state.h"
+#include "geometry/chamber_tracks.h"
 #include "geometry/chambers.h"
 #include "support/true_curves.h"
 
@@ -356,6 +357,56 @@ TEST(ChamberChecks, OffsetDeeperThanTheCurve)
         EXPECT_EQ(c->value, pin);
         EXPECT_NEAR(c->limit, r, 1e-6 * r);
         EXPECT_EQ(c->ok, pin <= r);
+    }
+}
+
+// The fit looks up the nearest segment of a polyline and whether a point lies
+// inside it from a grid and strips of it: against every segment measured by
+// Boost.Geometry, for a wavy ring, a curve that crosses itself and a square with
+// one side cut fine (its other sides span many cells), at points on a lattice over
+// it and far away.
+TEST(ChamberTracks, LookupsAgreeWithEverySegment)
+{
+    struct Case {
+        const char *name;
+        std::vector<Pt> p;
+        bool simple;
+    };
+    std::vector<Case> cases(3);
+    cases[0].name = "wavy ring", cases[1].name = "loops", cases[2].name = "square";
+    for (int i = 0; i < 500; i++) {
+        double t = 2 * M_PI * i / 500, r = 100 + 30 * std::cos(7 * t);
+        cases[0].p.push_back({r * std::cos(t), r * std::sin(t)});
+        cases[1].p.push_back({100 * std::cos(t) + 90 * std::cos(6 * t), 100 * std::sin(t) - 90 * std::sin(6 * t)});
+    }
+    for (int i = 0; i < 200; i++)
+        cases[2].p.push_back({-500 + 5.0 * i, -500});
+    cases[2].p.insert(cases[2].p.end(), {{500, -500}, {500, 500}, {-500, 500}});
+    cases[0].simple = true, cases[1].simple = false, cases[2].simple = true;
+    ExactCurve still{};
+    still.m[0] = still.m[3] = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Track t = polyTrack(c.p, still);
+        Poly ring;
+        for (Pt v : t.p)
+            ring.outer().push_back(BPt(v.x, v.y));
+        std::vector<Pt> qs = {{1e5, 3}, {-2e4, -7e4}, {0.5, 1e6}};
+        for (int i = 0; i <= 40; i++)
+            for (int j = 0; j <= 40; j++)
+                qs.push_back({-900 + 45.3 * i, -900 + 45.1 * j});
+        for (Pt q : qs) {
+            double least = HUGE_VAL;
+            for (size_t i = 0; i < t.p.size(); i++) {
+                Pt a = t.p[i], b = t.p[(i + 1) % t.p.size()];
+                bg::model::segment<BPt> sg(BPt(a.x, a.y), BPt(b.x, b.y));
+                least = std::min(least, (double)bg::distance(BPt(q.x, q.y), sg));
+            }
+            Pt f = at(t, nearestAll(t, q));
+            EXPECT_NEAR(std::hypot(q.x - f.x, q.y - f.y), least, 1e-9 * (1 + least)) << q.x << " " << q.y;
+            if (c.simple)
+                EXPECT_EQ(inside(t, q), bg::within(BPt(q.x, q.y), ring)) << q.x << " " << q.y;
+        }
     }
 }
 
