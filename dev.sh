@@ -15,7 +15,7 @@ Sets up, builds, runs and tests Zirkora on Debian; installs the packages that ar
 END
 }
 
-packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev qt6-translations-l10n
+packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
           fonts-ipafont-gothic locales xvfb xauth
           pkg-config libpolyclipping-dev libboost-dev librsvg2-bin libxml2-utils libpng-dev nlohmann-json3-dev
           libcli11-dev python3-ezdxf
