@@ -24,7 +24,7 @@ packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev qt6-t
           libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
           libocct-data-exchange-dev)
 # What the package step builds and checks the package with.
-package_tools=(dpkg-dev file man-db desktop-file-utils appstream lintian)
+package_tools=(dpkg-dev file man-db desktop-file-utils appstream lintian shared-mime-info)
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
