@@ -97,6 +97,7 @@ bench)
     build build -DCMAKE_BUILD_TYPE=Release
     build/bench/bench_core
     if [ -x build/bench/bench_cli ]; then build/bench/bench_cli; fi
+    if [ -x build/bench/bench_workbench ]; then QT_QPA_PLATFORM=offscreen build/bench/bench_workbench; fi
     if [ -x build/bench/bench_app ]; then
         QT_QPA_PLATFORM=offscreen build/bench/bench_app --benchmark_filter=-Cold
         # A cold start is the first one in a fresh process: one process per run.

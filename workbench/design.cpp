@@ -96,9 +96,16 @@ static std::string parse(const std::vector<std::string> &args, Options *o)
 
 std::string checkValue(const std::string &key, const std::string &text)
 {
+    // The answers do not change: the keys an edit left alone are not read again.
+    static std::map<std::pair<std::string, std::string>, std::string> known;
+    auto at = known.find({key, text});
+    if (at != known.end())
+        return at->second;
+    if (known.size() > 4096)
+        known.clear();
     Design one = {{key, text}};
     Options o;
-    return parse(designArgs(one), &o);
+    return known[{key, text}] = parse(designArgs(one), &o);
 }
 
 std::string checkDesign(const Design &d)

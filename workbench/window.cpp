@@ -108,6 +108,11 @@ Workbench::Workbench()
         showBusy(false);
         statusBar()->showMessage(tx("計算を中止しました"));
     });
+    // The progress shows only for a computation that takes a while.
+    busyLater = new QTimer(this);
+    busyLater->setSingleShot(true);
+    busyLater->setInterval(300);
+    QObject::connect(busyLater, &QTimer::timeout, this, [this] { showBusy(compute.busy()); });
     statusBar()->addPermanentWidget(busy);
     statusBar()->addPermanentWidget(cancelButton);
     showBusy(false);
@@ -230,7 +235,7 @@ void Workbench::refresh()
     waiting = true;
     compute.start({base + QStringList{"--info"}, base + QStringList{"--format", "csv", "-o", "-"}},
                   [this](const std::vector<Run> &r) { computed(r); });
-    QTimer::singleShot(300, this, [this] { showBusy(compute.busy()); });
+    busyLater->start();
 }
 
 void Workbench::computed(const std::vector<Run> &runs)

@@ -71,7 +71,7 @@ private:
     Figures *figuresPane;
     QSlider *t0Slider;
     QToolButton *playButton;
-    QTimer *player;
+    QTimer *player, *busyLater;
     QProgressBar *busy;
     QToolButton *cancelButton;
     QMenu *recent;
