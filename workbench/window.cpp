@@ -102,6 +102,7 @@ Workbench::Workbench()
     busy->setMaximumWidth(120);
     cancelButton = new QToolButton;
     cancelButton->setText(tx("中止"));
+    cancelButton->setObjectName("cancel");
     QObject::connect(cancelButton, &QToolButton::clicked, this, [this] {
         compute.cancel();
         waiting = false;
@@ -168,6 +169,7 @@ void Workbench::makeMenus()
     action(f, "新規(&N)", {QKeySequence::New}, [this] { newDesign(); });
     action(f, "開く(&O)...", {QKeySequence::Open}, [this] { open(); });
     recent = f->addMenu(tx("最近使った設計(&R)"));
+    recent->setObjectName("recent");
     QObject::connect(recent, &QMenu::aboutToShow, this, [this] { fillRecent(); });
     action(f, "保存(&S)", {QKeySequence::Save}, [this] { save(); });
     action(f, "名前を付けて保存(&A)...", {QKeySequence("Ctrl+Shift+S")}, [this] { saveAs(); });

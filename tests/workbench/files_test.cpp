@@ -6,6 +6,8 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QMenu>
+#include <QSettings>
 #include <fstream>
 
 #include "support/folder.h"
@@ -233,4 +235,30 @@ TEST_F(WorkbenchTest, EnglishTextsForOtherLocales)
     w.reset();
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     installTexts(*qApp);
+}
+
+// Saved and opened designs come first in the recent designs, newest on top, and
+// open from there.
+TEST_F(WorkbenchTest, RecentDesigns)
+{
+    QSettings().remove("recent");
+    std::string a = tmp("a.zirkora.json"), b = tmp("b.zirkora.json");
+    type("z", "4");
+    ASSERT_TRUE(w->saveTo(QString::fromStdString(a)));
+    type("z", "5");
+    ASSERT_TRUE(w->saveTo(QString::fromStdString(b)));
+    auto *recent = w->findChild<QMenu *>("recent");
+    recent->popup(w->mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(recent));
+    QStringList names;
+    for (QAction *act : recent->actions())
+        names << act->text();
+    EXPECT_EQ(names, QStringList({QFileInfo(QString::fromStdString(b)).fileName(),
+                                  QFileInfo(QString::fromStdString(a)).fileName()}));
+    QAction *older = recent->actions().at(1);
+    recent->hide();
+    older->trigger();
+    settle();
+    EXPECT_EQ(w->fileName(), QString::fromStdString(a));
+    EXPECT_EQ(field("z")->text(), "4");
 }

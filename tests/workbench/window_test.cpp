@@ -3,6 +3,8 @@
 // and stop the export, and every change is a step to undo.
 #include "harness.h"
 
+#include <QClipboard>
+#include <QProcess>
 #include <QSlider>
 #include <QToolButton>
 #include <cmath>
@@ -200,4 +202,34 @@ TEST_F(WorkbenchTest, ZoomAboutThePointerPanAndFit)
     double step = p->gridStep(), m = step / std::pow(10.0, std::floor(std::log10(step) + 1e-12));
     EXPECT_TRUE(std::fabs(m - 1) < 1e-9 || std::fabs(m - 2) < 1e-9 || std::fabs(m - 5) < 1e-9) << step;
     EXPECT_GE(step * p->scale(), 80 - 1e-9);
+}
+
+// A long computation shows its progress and stops at the button: the figures
+// before it stay, and the exporter's process ends.
+TEST_F(WorkbenchTest, ALongComputationCanBeStopped)
+{
+    QString before = w->figures()->value("curves/inner/area");
+    for (auto [key, text] : {std::pair{"R", "10000"}, {"e", "100"}, {"z", "100"}})
+        type(key, text);
+    choose("mode", "all");
+    before = w->figures()->value("curves/outer/area");
+    ASSERT_FALSE(before.isEmpty());
+    // Pasted, so that the fine tolerance is the one change.
+    QLineEdit *tol = field("tolerance");
+    tol->setFocus();
+    QApplication::clipboard()->setText("0.00001");
+    QTest::keyClick(tol, Qt::Key_V, Qt::ControlModifier);
+    auto *cancel = w->findChild<QToolButton *>("cancel");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cancel->isVisible(); }, 5000)) << "no progress shown";
+    EXPECT_FALSE(w->settled());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_TRUE(w->settled());
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_EQ(w->figures()->value("curves/outer/area"), before);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (QProcess *p : w->findChildren<QProcess *>())
+            if (p->state() != QProcess::NotRunning)
+                return false;
+        return true;
+    }, 5000)) << "the exporter still runs";
 }
