@@ -31,6 +31,11 @@ static void fill(QTreeWidgetItem *parent, const std::string &key, const nlohmann
             if (k != "name")
                 fill(item, k, e);
         item->setExpanded(true);
+        // A figure that says it is not good (a design check) is marked.
+        if (v.contains("ok") && v["ok"].is_boolean() && !v["ok"].get<bool>()) {
+            item->setIcon(0, item->treeWidget()->style()->standardIcon(QStyle::SP_MessageBoxWarning));
+            item->setForeground(0, QColor(176, 96, 0));
+        }
     } else if (v.is_array() && !v.empty() && v[0].is_object()) {
         for (const auto &e : v)
             fill(item, e.contains("name") ? textOf(e["name"]).toStdString() : std::string("·"), e);
