@@ -6,7 +6,11 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QClipboard>
 #include <QMenu>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QToolButton>
 #include <QSettings>
 #include <fstream>
 
@@ -26,6 +30,14 @@ std::string withoutTime(std::string s)
     if (t != std::string::npos && end != std::string::npos)
         s.erase(t + 3, end - t - 3);
     return s;
+}
+
+int running(QObject *w)
+{
+    int n = 0;
+    for (QProcess *p : w->findChildren<QProcess *>())
+        n += p->state() != QProcess::NotRunning;
+    return n;
 }
 
 void write(const std::string &path, const std::string &text)
@@ -261,4 +273,37 @@ TEST_F(WorkbenchTest, RecentDesigns)
     settle();
     EXPECT_EQ(w->fileName(), QString::fromStdString(a));
     EXPECT_EQ(field("z")->text(), "4");
+}
+
+// An export stopped at its progress dialog leaves the file there before whole and
+// nothing beside it.
+TEST_F(WorkbenchTest, AStoppedExportKeepsTheOldFile)
+{
+    for (auto [key, text] : {std::pair{"R", "10000"}, {"e", "100"}, {"z", "100"}})
+        type(key, text);
+    choose("mode", "all");
+    w->undoStack()->setClean();
+    QLineEdit *tol = field("tolerance");
+    tol->setFocus();
+    QApplication::clipboard()->setText("0.00001");
+    QTest::keyClick(tol, Qt::Key_V, Qt::ControlModifier);
+    // The preview's long computation is stopped first: only the export runs.
+    auto *cancel = w->findChild<QToolButton *>("cancel");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cancel->isVisible(); }, 5000));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return running(w.get()) == 0; }, 10000));
+    std::string dir = tmp("stopped");
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    std::string path = dir + "/rotor.dxf";
+    write(path, "old drawing");
+    bool done = false;
+    WhenShown<QProgressDialog> progress([](QProgressDialog *p) {
+        QTest::keyClick(p, Qt::Key_Escape);
+    });
+    w->exportTo(QString::fromStdString(path), [&](const QString &) { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress.seen; }, 10000)) << "no progress shown";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running(w.get()) == 0; }, 10000)) << "the exporter still runs";
+    EXPECT_FALSE(done) << "a stopped export tells no result";
+    EXPECT_EQ(slurp(path), "old drawing");
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"rotor.dxf"});
 }
