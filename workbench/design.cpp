@@ -137,8 +137,10 @@ static Design designOf(const Options &o)
     for (const auto &[k, v] : j.items())
         if (std::string t = textOf(v); !t.empty())
             d[k] = t;
-    if (d.count("tolerance"))
-        d.erase("n"); // the tolerance chooses n
+    // n counts only where it was given, and never beside a tolerance, which chooses
+    // it: a design without n keeps the exporter's own tolerance for offset curves.
+    if (d.count("tolerance") || !o.nFrom)
+        d.erase("n");
     return d;
 }
 

@@ -23,6 +23,22 @@ static QString textOf(const nlohmann::ordered_json &v)
     return QString::fromStdString(v.dump());
 }
 
+// The label of an entry of a list: its name, its number, its check and curve, or
+// the pair of curves it lies between.
+static std::string labelOf(const nlohmann::ordered_json &e)
+{
+    auto text = [&](const char *k) { return e.contains(k) ? textOf(e[k]).toStdString() : std::string(); };
+    if (e.contains("name"))
+        return text("name");
+    if (e.contains("number"))
+        return text("number");
+    if (e.contains("check"))
+        return text("check") + (e.contains("curve") ? " " + text("curve") : "") + (e.contains("side") ? " " + text("side") : "");
+    if (e.contains("outer") && e.contains("inner"))
+        return text("outer") + " – " + text("inner");
+    return "·";
+}
+
 static void fill(QTreeWidgetItem *parent, const std::string &key, const nlohmann::ordered_json &v)
 {
     auto *item = new QTreeWidgetItem(parent, {QString::fromStdString(key)});
@@ -38,10 +54,11 @@ static void fill(QTreeWidgetItem *parent, const std::string &key, const nlohmann
         }
     } else if (v.is_array() && !v.empty() && v[0].is_object()) {
         for (const auto &e : v)
-            fill(item, e.contains("name") ? textOf(e["name"]).toStdString() : std::string("·"), e);
+            fill(item, labelOf(e), e);
         item->setExpanded(true);
     } else {
         item->setText(1, textOf(v));
+        item->setToolTip(1, item->text(1));
     }
 }
 

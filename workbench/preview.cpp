@@ -122,6 +122,33 @@ void Preview::setFigure(PreviewFigure f)
     update();
 }
 
+void Preview::setChambers(std::vector<std::pair<QString, QString>> sets)
+{
+    chamberSets = std::move(sets);
+    update();
+}
+
+void Preview::paintChambers(QPainter &p) const
+{
+    static const QColor shades[] = {QColor(255, 120, 120, 60), QColor(120, 120, 255, 60)};
+    auto curve = [&](const QString &name) -> const QPolygonF * {
+        for (const PreviewCurve &c : fig.curves)
+            if (c.name == name)
+                return &c.drawn;
+        return nullptr;
+    };
+    for (size_t k = 0; k < chamberSets.size(); k++) {
+        const QPolygonF *out = curve(chamberSets[k].first), *in = curve(chamberSets[k].second);
+        if (!out || !in)
+            continue;
+        QPainterPath between;
+        between.setFillRule(Qt::OddEvenFill);
+        between.addPolygon(*out);
+        between.addPolygon(*in);
+        p.fillPath(between, shades[k % 2]);
+    }
+}
+
 void Preview::setInches(bool in)
 {
     inches = in;
@@ -204,6 +231,7 @@ void Preview::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.save();
     p.setTransform(QTransform(s, 0, 0, -s, width() / 2.0 - s * centre.x(), height() / 2.0 + s * centre.y()));
+    paintChambers(p);
     for (const PreviewCircle &c : fig.circles) {
         QPen pen(layerColour("guides"), 1);
         pen.setCosmetic(true);

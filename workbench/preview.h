@@ -38,6 +38,9 @@ class Preview : public QWidget {
 public:
     explicit Preview(QWidget *parent = nullptr);
     void setFigure(PreviewFigure f);
+    // The chambers, shaded: the space between each pair's outer and inner curve
+    // (by part name), as the figures give the sets.
+    void setChambers(std::vector<std::pair<QString, QString>> sets);
     const PreviewFigure &figure() const { return fig; }
     // One drawing unit is a millimetre or an inch on the screen at 100 %.
     void setInches(bool in);
@@ -62,7 +65,9 @@ protected:
 private:
     void paintGrid(QPainter &p) const;
     void paintScaleBar(QPainter &p) const;
+    void paintChambers(QPainter &p) const;
     PreviewFigure fig;
+    std::vector<std::pair<QString, QString>> chamberSets;
     double s = 1;     // pixels per drawing unit
     QPointF centre;   // the drawing point at the middle of the widget
     bool inches = false, fitted = false;

@@ -19,7 +19,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <nlohmann/json.hpp>
 
+#include "workbench/chamber_plot.h"
 #include "workbench/figures.h"
 #include "workbench/form.h"
 #include "workbench/preview.h"
@@ -94,7 +96,12 @@ Workbench::Workbench()
     auto *split = new QSplitter;
     split->addWidget(scroll);
     split->addWidget(middle);
-    split->addWidget(figuresPane);
+    plot = new ChamberPlot;
+    plot->hide();
+    auto *right = new QSplitter(Qt::Vertical);
+    right->addWidget(figuresPane);
+    right->addWidget(plot);
+    split->addWidget(right);
     split->setStretchFactor(1, 1);
     setCentralWidget(split);
     busy = new QProgressBar;
@@ -235,7 +242,9 @@ void Workbench::refresh()
     }
     QStringList base = qargs(designArgs(current, false));
     waiting = true;
-    compute.start({base + QStringList{"--info"}, base + QStringList{"--format", "csv", "-o", "-"}},
+    plot->setAngle(std::atof(current.count("t0") ? current.at("t0").c_str() : "0"));
+    compute.start({base + QStringList{"--info"}, base + QStringList{"--format", "csv", "-o", "-"},
+                   chamberArgs() + QStringList{"--chambers", "-o", "-"}},
                   [this](const std::vector<Run> &r) { computed(r); });
     busyLater->start();
 }
@@ -257,9 +266,34 @@ void Workbench::computed(const std::vector<Run> &runs)
     }
     figuresPane->show(info.out, info.err);
     view->setFigure(figureOfCsv(csv.out));
+    showChambers(info.out, runs[2]);
     if (refitNext)
         view->fit();
     refitNext = false;
+}
+
+// The chambers over the cycle from t0 = 0, so that the current angle moves along
+// the plot as the part turns.
+QStringList Workbench::chamberArgs() const
+{
+    Design d = current;
+    d.erase("t0");
+    return qargs(designArgs(d, false));
+}
+
+// The chambers where the design has them: shaded in the preview, over the cycle in
+// the plot. A design without chambers (or an exporter that counts none) hides both.
+void Workbench::showChambers(const QByteArray &info, const Run &table)
+{
+    std::vector<std::pair<QString, QString>> sets;
+    nlohmann::json j = nlohmann::json::parse(info.constData(), info.constData() + info.size(), nullptr, false);
+    if (j.is_object() && j.contains("chambers") && j["chambers"].is_array())
+        for (const auto &c : j["chambers"])
+            if (c.contains("outer") && c.contains("inner") && c["outer"].is_string() && c["inner"].is_string())
+                sets.push_back({QString::fromStdString(c["outer"].get<std::string>()),
+                                QString::fromStdString(c["inner"].get<std::string>())});
+    view->setChambers(sets);
+    plot->setTable(table.status == 0 && !sets.empty() ? chambersOfCsv(table.out) : ChamberTable{});
 }
 
 void Workbench::showBusy(bool on)

@@ -11,6 +11,7 @@
 class Form;
 class Preview;
 class Figures;
+class ChamberPlot;
 class QSlider;
 class QAction;
 class QMenu;
@@ -37,6 +38,7 @@ public:
     Form *form() const { return formPane; }
     Preview *preview() const { return view; }
     Figures *figures() const { return figuresPane; }
+    ChamberPlot *chamberPlot() const { return plot; }
     QSlider *turn() const { return t0Slider; }
     QUndoStack *undoStack() { return &undo; }
     QString fileName() const { return file; }
@@ -53,6 +55,8 @@ private:
     void apply(const Design &d);
     void refresh();
     void computed(const std::vector<Run> &runs);
+    QStringList chamberArgs() const;
+    void showChambers(const QByteArray &info, const Run &table);
     void setTitle();
     void newDesign();
     void open();
@@ -69,6 +73,7 @@ private:
     Form *formPane;
     Preview *view;
     Figures *figuresPane;
+    ChamberPlot *plot;
     QSlider *t0Slider;
     QToolButton *playButton;
     QTimer *player, *busyLater;

@@ -89,6 +89,19 @@ TEST_F(WorkbenchTest, SaveAndOpenRoundTrip)
     settle();
     EXPECT_EQ(field("base-offset")->text(), "2");
     EXPECT_EQ(w->design().at("mode"), "out");
+
+    // A design that gives no n keeps it not given: its offset curves have the
+    // exporter's own tolerance, and the export is the exporter's file of it.
+    std::string bare = tmp("bare.json"), out = tmp("bare.dxf");
+    write(bare, "{\"clearance\": 0.25}");
+    ASSERT_TRUE(w->openFile(QString::fromStdString(bare)));
+    settle();
+    EXPECT_EQ(field("n")->text(), "");
+    bool done = false;
+    w->exportTo(QString::fromStdString(out), [&](const QString &) { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    std::string made = slurp(out);
+    EXPECT_TRUE(made == exportTo({"--design", bare}, "bare-ref.dxf")) << "the bytes differ";
 }
 
 // A design file that cannot be read, is not JSON, or has a wrong key or value is
