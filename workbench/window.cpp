@@ -69,6 +69,10 @@ QString exportFilter()
               "BMP 画像 (*.bmp);;すべてのファイル (*)");
 }
 
+// The chamber table and plot, offered where the design has chambers: the same
+// names (.csv, .svg) with the exporter's --chambers.
+QString chamberFilters() { return tx("部屋の面積の表 (*.csv);;部屋の面積のグラフ (*.svg)"); }
+
 QStringList qargs(const std::vector<std::string> &a)
 {
     QStringList l;
@@ -383,11 +387,13 @@ bool Workbench::saveAs()
     return saveTo(dlg.selectedFiles().first());
 }
 
-void Workbench::exportTo(const QString &path, std::function<void(const QString &)> done)
+void Workbench::exportTo(const QString &path, std::function<void(const QString &)> done, bool chambers)
 {
     char format = formatOfFile(path.toStdString());
     bool solids = format == 'p' || format == 'l';
-    QStringList args = qargs(designArgs(current, solids)) + QStringList{"-o", path};
+    QStringList args = qargs(designArgs(current, solids || chambers)) + QStringList{"-o", path};
+    if (chambers)
+        args << "--chambers";
     auto *progress = new QProgressDialog(tx("%1 を書いています...").arg(QFileInfo(path).fileName()), tx("中止"), 0, 0,
                                          this);
     progress->setWindowModality(Qt::WindowModal);
@@ -417,14 +423,15 @@ void Workbench::exportAs()
         return;
     }
     QSettings s;
-    QFileDialog dlg(this, tx("エクスポート"), s.value("exportFolder").toString(), exportFilter());
+    QFileDialog dlg(this, tx("エクスポート"), s.value("exportFolder").toString(),
+                    exportFilter() + (plot->isVisible() ? ";;" + chamberFilters() : QString()));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;
     QString path = dlg.selectedFiles().first();
     s.setValue("exportFolder", QFileInfo(path).path());
-    exportTo(path);
+    exportTo(path, nullptr, chamberFilters().split(";;").contains(dlg.selectedNameFilter()));
 }
 
 void Workbench::addRecent(const QString &path)

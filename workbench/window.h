@@ -26,9 +26,9 @@ public:
     bool openFile(const QString &path);
     // Writes the design; false when it could not be written (said in a message box).
     bool saveTo(const QString &path);
-    // Exports to path by the exporter's name rule; the answer arrives later (done
-    // gets "" or the exporter's message).
-    void exportTo(const QString &path, std::function<void(const QString &)> done = nullptr);
+    // Exports to path by the exporter's name rule, or the chamber table or plot;
+    // the answer arrives later (done gets "" or the exporter's message).
+    void exportTo(const QString &path, std::function<void(const QString &)> done = nullptr, bool chambers = false);
     const Design &design() const { return current; }
     // The design as the form shows it, changed by the user: one step to undo.
     void edit(const Design &d, const std::string &key);

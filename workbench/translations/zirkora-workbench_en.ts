@@ -261,5 +261,9 @@ Design the parts, read their figures, export them.</translation>
         <source>開く(&amp;O)...</source>
         <translation>&amp;Open...</translation>
     </message>
+    <message>
+        <source>部屋の面積の表 (*.csv);;部屋の面積のグラフ (*.svg)</source>
+        <translation>Chamber areas as a table (*.csv);;Chamber areas as a plot (*.svg)</translation>
+    </message>
 </context>
 </TS>
