@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
 
-#include "workbench/chamber_plot.h"
+#include "workbench/cycle_plot.h"
 #include "workbench/figures.h"
 #include "workbench/form.h"
 #include "workbench/preview.h"
@@ -100,7 +100,7 @@ Workbench::Workbench()
     auto *split = new QSplitter;
     split->addWidget(scroll);
     split->addWidget(middle);
-    plot = new ChamberPlot;
+    plot = new CyclePlot;
     plot->hide();
     auto *right = new QSplitter(Qt::Vertical);
     right->addWidget(figuresPane);

@@ -11,7 +11,7 @@
 class Form;
 class Preview;
 class Figures;
-class ChamberPlot;
+class CyclePlot;
 class QSlider;
 class QAction;
 class QMenu;
@@ -38,7 +38,7 @@ public:
     Form *form() const { return formPane; }
     Preview *preview() const { return view; }
     Figures *figures() const { return figuresPane; }
-    ChamberPlot *chamberPlot() const { return plot; }
+    CyclePlot *chamberPlot() const { return plot; }
     QSlider *turn() const { return t0Slider; }
     QUndoStack *undoStack() { return &undo; }
     QString fileName() const { return file; }
@@ -73,7 +73,7 @@ private:
     Form *formPane;
     Preview *view;
     Figures *figuresPane;
-    ChamberPlot *plot;
+    CyclePlot *plot;
     QSlider *t0Slider;
     QToolButton *playButton;
     QTimer *player, *busyLater;

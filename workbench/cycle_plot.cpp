@@ -1,4 +1,4 @@
-#include "workbench/chamber_plot.h"
+#include "workbench/cycle_plot.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -55,22 +55,22 @@ ChamberTable chambersOfCsv(const QByteArray &csv)
     return t;
 }
 
-ChamberPlot::ChamberPlot(QWidget *parent) : QWidget(parent) { setMinimumHeight(150); }
+CyclePlot::CyclePlot(QWidget *parent) : QWidget(parent) { setMinimumHeight(150); }
 
-void ChamberPlot::setTable(ChamberTable t)
+void CyclePlot::setTable(ChamberTable t)
 {
     tab = std::move(t);
     setVisible(!tab.angles.empty());
     update();
 }
 
-void ChamberPlot::setAngle(double t0)
+void CyclePlot::setAngle(double t0)
 {
     angle = t0;
     update();
 }
 
-int ChamberPlot::currentRow() const
+int CyclePlot::currentRow() const
 {
     if (tab.angles.size() < 2)
         return tab.angles.empty() ? -1 : 0;
@@ -84,7 +84,7 @@ int ChamberPlot::currentRow() const
     return best;
 }
 
-void ChamberPlot::paintEvent(QPaintEvent *)
+void CyclePlot::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);

@@ -16,9 +16,9 @@ struct ChamberTable {
 // The table of `zirkora-export --chambers -o -`: the header "angle,NAME,...", then a row per angle.
 ChamberTable chambersOfCsv(const QByteArray &csv);
 
-class ChamberPlot : public QWidget {
+class CyclePlot : public QWidget {
 public:
-    explicit ChamberPlot(QWidget *parent = nullptr);
+    explicit CyclePlot(QWidget *parent = nullptr);
     void setTable(ChamberTable t);
     const ChamberTable &table() const { return tab; }
     void setAngle(double t0);
