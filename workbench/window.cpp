@@ -247,9 +247,17 @@ void Workbench::refresh()
     QStringList base = qargs(designArgs(current, false));
     waiting = true;
     plot->setAngle(std::atof(current.count("t0") ? current.at("t0").c_str() : "0"));
-    compute.start({base + QStringList{"--info"}, base + QStringList{"--format", "csv", "-o", "-"},
-                   chamberArgs() + QStringList{"--chambers", "-o", "-"}},
-                  [this](const std::vector<Run> &r) { computed(r); });
+    std::vector<QStringList> runs = {base + QStringList{"--info"}, base + QStringList{"--format", "csv", "-o", "-"}};
+    // The table over the cycle does not change as the part turns: asked for again
+    // only when the rest of the design changed.
+    QStringList table = chamberArgs() + QStringList{"--chambers", "-o", "-"};
+    if (table != tableArgs)
+        runs.push_back(table);
+    compute.start(runs, [this, table](const std::vector<Run> &r) {
+        if (r.size() > 2)
+            tableArgs = r[2].status == 0 ? table : QStringList();
+        computed(r);
+    });
     busyLater->start();
 }
 
@@ -270,7 +278,7 @@ void Workbench::computed(const std::vector<Run> &runs)
     }
     figuresPane->show(info.out, info.err);
     view->setFigure(figureOfCsv(csv.out));
-    showChambers(info.out, runs[2]);
+    showChambers(info.out, runs.size() > 2 ? &runs[2] : nullptr);
     if (refitNext)
         view->fit();
     refitNext = false;
@@ -287,7 +295,7 @@ QStringList Workbench::chamberArgs() const
 
 // The chambers where the design has them: shaded in the preview, over the cycle in
 // the plot. A design without chambers (or an exporter that counts none) hides both.
-void Workbench::showChambers(const QByteArray &info, const Run &table)
+void Workbench::showChambers(const QByteArray &info, const Run *table)
 {
     std::vector<std::pair<QString, QString>> sets;
     nlohmann::json j = nlohmann::json::parse(info.constData(), info.constData() + info.size(), nullptr, false);
@@ -297,7 +305,10 @@ void Workbench::showChambers(const QByteArray &info, const Run &table)
                 sets.push_back({QString::fromStdString(c["outer"].get<std::string>()),
                                 QString::fromStdString(c["inner"].get<std::string>())});
     view->setChambers(sets);
-    plot->setTable(table.status == 0 && !sets.empty() ? chambersOfCsv(table.out) : ChamberTable{});
+    if (sets.empty() || tableArgs.isEmpty())
+        plot->setTable({});
+    else if (table) // else the table shown is still the design's
+        plot->setTable(chambersOfCsv(table->out));
 }
 
 void Workbench::showBusy(bool on)

@@ -56,7 +56,8 @@ private:
     void refresh();
     void computed(const std::vector<Run> &runs);
     QStringList chamberArgs() const;
-    void showChambers(const QByteArray &info, const Run &table);
+    // table: a new chamber table, or null when the one shown still holds.
+    void showChambers(const QByteArray &info, const Run *table);
     void setTitle();
     void newDesign();
     void open();
@@ -85,6 +86,7 @@ private:
     Exporter compute{this}, exporting{this};
     Design current;
     QString file;
+    QStringList tableArgs; // the run of the chamber table shown; empty: none
     std::string playFrom; // t0 when the turn started playing
     bool refusing = false, waiting = false, breakMerge = true, refitNext = true;
 };
