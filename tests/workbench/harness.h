@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QSettings>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -64,7 +66,8 @@ protected:
     {
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName("zirkora-tests");
-        QCoreApplication::setApplicationName("zirkora-workbench");
+        // Settings of this process alone: the tests run side by side.
+        QCoreApplication::setApplicationName(QString("zirkora-workbench-%1").arg(QCoreApplication::applicationPid()));
         setExporterPath(ZIRKORA_EXPORT_BIN);
         w = std::make_unique<Workbench>();
         w->show();
@@ -79,6 +82,7 @@ protected:
             w->close();
         }
         w.reset();
+        QFile::remove(QSettings().fileName());
     }
 
     void settle()
