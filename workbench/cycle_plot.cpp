@@ -77,9 +77,14 @@ int CyclePlot::currentRow() const
     double cycle = tab.angles.back() - tab.angles.front() + (tab.angles[1] - tab.angles[0]);
     double a = std::fmod(angle - tab.angles.front(), cycle);
     a += a < 0 ? cycle : 0;
+    // The distance round the cycle: the end of one cycle is the start of the next.
+    auto off = [&](size_t i) {
+        double d = std::fabs(tab.angles[i] - tab.angles.front() - a);
+        return std::min(d, cycle - d);
+    };
     int best = 0;
     for (size_t i = 0; i < tab.angles.size(); i++)
-        if (std::fabs(tab.angles[i] - tab.angles.front() - a) < std::fabs(tab.angles[best] - tab.angles.front() - a))
+        if (off(i) < off(best))
             best = (int)i;
     return best;
 }
