@@ -10,6 +10,8 @@ Sets up, builds, runs and tests Zirkora on Debian; installs the packages that ar
   run             build the two programs only and start Zirkora
   test            build everything and run all tests
   test-sanitize   the same under AddressSanitizer and UndefinedBehaviorSanitizer
+  lto             build everything once with link-time optimisation, where a type or
+                  function defined differently in two files (the one-definition rule) is an error
   bench           build and run the benchmarks
   package         build the Debian package and check it, and an install
 END
@@ -91,6 +93,13 @@ test-sanitize)
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
     run_tests build-sanitize
+    ;;
+lto)
+    deps
+    # The link sees every file at once and compares the types that share a name.
+    odr="-Wodr -Werror=odr -Werror=lto-type-mismatch"
+    build build-lto -DCMAKE_BUILD_TYPE=Release -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON \
+        -DCMAKE_CXX_FLAGS="$odr" -DCMAKE_EXE_LINKER_FLAGS="$odr"
     ;;
 bench)
     deps

@@ -17,6 +17,7 @@
 #include "platform/qt/qwin.h"
 
 namespace {
+namespace {
 // Notes the toolkit's paints of a widget.
 class PaintWatch : public QObject {
 public:
@@ -28,6 +29,7 @@ public:
         return false;
     }
 };
+} // namespace
 } // namespace
 
 // Seconds from the entry to the first frame of the program; -1 if none came.
@@ -72,6 +74,7 @@ static double startProgram()
 }
 
 namespace {
+namespace {
 // The drawing area of the bare window: notes its first paint.
 class Area : public QWidget {
 public:
@@ -84,6 +87,7 @@ public:
             *painted = true;
     }
 };
+} // namespace
 } // namespace
 
 // Seconds from the first line to the first paint of a bare window with a menu bar.

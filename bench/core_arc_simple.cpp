@@ -6,9 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/largest.h"
-#include "export/arcs.h"
-#include "export/figure.h"
-#include "export/measures.h"
+#include "geometry/arcs.h"
+#include "geometry/figure.h"
+#include "geometry/measures.h"
 
 namespace {
 

@@ -1,17 +1,18 @@
 // Arcs for the largest drawing (z 100, mode "all", R 10000, e 100) at the tolerance
-// 0.001, from the state to the last byte of the DXF written to /dev/null, against
+// 0.001, from the state to the last byte of the DXF written into memory, against
 // the polyline that --tolerance 0.001 gives for the same figure: the search for its
 // n, the trace and the DXF; and, a floor, that polyline's trace and DXF alone.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
+#include "base/sink.h"
 #include "bench/largest.h"
 #include "engine/curve_state.h"
-#include "export/arcs.h"
+#include "geometry/arcs.h"
 #include "export/dxf.h"
-#include "export/figure.h"
-#include "export/outfile.h"
-#include "export/resolution.h"
-#include "platform/files.h"
+#include "geometry/figure.h"
+#include "geometry/resolution.h"
 
 namespace {
 
@@ -21,19 +22,18 @@ constexpr long long maxVertices = 10000000;
 template <class Make>
 void toNull(benchmark::State &state, Make make)
 {
-    hFile = CreateFileA("/dev/null", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     Figure f;
+    std::string bytes;
     size_t vertices = 0;
     for (auto _ : state) {
         largest();
         make(&f);
         vertices = vertexCount(f);
-        int rc = writeDxf(f, false);
+        bytes.clear();
+        int rc = writeDxf(memorySink(&bytes), f, false);
         benchmark::DoNotOptimize(rc);
     }
     state.counters["vertices"] = (double)vertices;
-    CloseHandle(hFile);
-    hFile = INVALID_HANDLE_VALUE;
 }
 
 void BM_ArcsLargest(benchmark::State &state)

@@ -1,17 +1,18 @@
 // The largest drawing (z 100, n 100, mode "all", R 10000, e 100: 30 000 vertices)
-// written to /dev/null, against floors that only format the same 60 000 numbers
+// written into memory, against floors that only format the same 60 000 numbers
 // into memory and write them at once.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "base/sink.h"
 #include "bench/largest.h"
 #include "engine/curve_state.h"
 #include "engine/generators.h"
 #include "export/dxf.h"
-#include "export/outfile.h"
 #include "platform/files.h"
 
 namespace {
@@ -19,13 +20,12 @@ namespace {
 void BM_DxfLargest(benchmark::State &state)
 {
     largest();
-    hFile = CreateFileA("/dev/null", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::string bytes;
     for (auto _ : state) {
-        int rc = writef();
+        bytes.clear();
+        int rc = writeTraces(memorySink(&bytes));
         benchmark::DoNotOptimize(rc);
     }
-    CloseHandle(hFile);
-    hFile = INVALID_HANDLE_VALUE;
 }
 BENCHMARK(BM_DxfLargest)->Unit(benchmark::kMillisecond);
 

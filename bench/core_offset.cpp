@@ -10,9 +10,10 @@
 #include <cmath>
 
 #include "engine/curve_state.h"
-#include "export/figure.h"
-#include "export/offset.h"
-#include "export/resolution.h"
+#include "geometry/figure.h"
+#include "geometry/figure_offset.h"
+#include "geometry/offset.h"
+#include "geometry/resolution.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ double setUp(int n, int r, Figure *f)
     cs.r0_d = 120.0 * r, cs.e_d = 20.0 * r, cs.z = 3, cs.n4 = n, cs.n1 = 3 * n;
     cs.ck1 = 1, cs.n0 = 2, cs.t0 = 0;
     collectFigure(f);
-    return std::max(offsetMinTolerance, deviation(*f, 2));
+    return offsetTolerance(0, true, *f);
 }
 
 void BM_Offset(benchmark::State &state)

@@ -10,10 +10,12 @@
 
 namespace {
 
+namespace {
 struct Field {
     int offset, size;
     uint32_t value;
 };
+} // namespace
 
 void put(unsigned char *p, const Field &f)
 {
@@ -23,7 +25,9 @@ void put(unsigned char *p, const Field &f)
 
 } // namespace
 
-int saveBMP(HWND window, const char *fileName, HBITMAP bitmap, HDC memoryContext)
+int saveBMP(HWND, const char *, HBITMAP bitmap, HDC) { return writeBmp(fileSink, bitmap); }
+
+int writeBmp(const Sink &out, HBITMAP bitmap)
 {
     BITMAP bm = {};
     if (!GetObjectA(bitmap, sizeof bm, &bm))
@@ -71,8 +75,7 @@ int saveBMP(HWND window, const char *fileName, HBITMAP bitmap, HDC memoryContext
     GetDIBits(nullptr, bitmap, 0, (UINT)H, block + 54, &info, DIB_RGB_COLORS);
     // The read may fill in the image size, as the platform's does.
     put(block, {34, 4, info.bmiHeader.biSizeImage});
-    DWORD written = 0;
-    BOOL ok = WriteFile(hFile, block, (DWORD)T, &written, nullptr);
+    int rc = out.write(out.ctx, (const char *)block, (size_t)T);
     GlobalFree(block);
-    return ok && written == T ? 0 : -1;
+    return rc;
 }

@@ -6,93 +6,126 @@
 #include "engine/tracing.h"
 #include "export/outbuf.h"
 #include "export/outfile.h"
-#include "export/parts.h"
+#include "geometry/parts.h"
 
 static const char colourGroup[] = " 62\n  4\n";
 
-void wtext0()
+void wtext0(Out &o)
 {
-    lit(" 0\nSECTION\n 2\nHEADER\n 9\n$ACADVER\n 1\nAC1009\n 0\nENDSEC\n"
-        " 0\nSECTION\n 2\nTABLES\n 0\nTABLE\n 2\nLAYER\n 70\n  1\n"
-        " 0\nLAYER\n 2\n0\n 70\n  0\n 62\n  7\n 6\nCONTINUOUS\n 0\nENDTAB\n"
-        " 0\nENDSEC\n 0\nSECTION\n 2\nENTITIES\n 0\n");
-    pieceDone();
+    lit(o, " 0\nSECTION\n 2\nHEADER\n 9\n$ACADVER\n 1\nAC1009\n 0\nENDSEC\n"
+           " 0\nSECTION\n 2\nTABLES\n 0\nTABLE\n 2\nLAYER\n 70\n  1\n"
+           " 0\nLAYER\n 2\n0\n 70\n  0\n 62\n  7\n 6\nCONTINUOUS\n 0\nENDTAB\n"
+           " 0\nENDSEC\n 0\nSECTION\n 2\nENTITIES\n 0\n");
 }
 
 // The entities of a file with layers: the layer's name after group 8. A file
 // without layers has "0" there, written by wtext1, wtext2 and cir1 as one piece of
 // text each, which keeps the largest drawings fast.
-static void layerGroup(const char *layer)
+static void layerGroup(Out &o, const char *layer)
 {
-    lit(" 8\n");
-    put(layer, std::strlen(layer));
-    lit("\n");
+    lit(o, " 8\n");
+    put(o, layer, std::strlen(layer));
+    lit(o, "\n");
 }
 
-static void polylineOn(const char *layer, bool colour)
+static void polylineOn(Out &o, const char *layer, bool colour)
 {
-    lit("POLYLINE\n");
-    layerGroup(layer);
+    lit(o, "POLYLINE\n");
+    layerGroup(o, layer);
     if (colour)
-        lit(colourGroup);
-    lit(" 66\n  1\n 10\n0.0\n 20\n0.0\n 70\n  1\n 0\n");
-    pieceDone();
+        lit(o, colourGroup);
+    lit(o, " 66\n  1\n 10\n0.0\n 20\n0.0\n 70\n  1\n 0\n");
 }
 
-static void vertexOn(const char *layer, double x, double y, bool colour)
+static void vertexOn(Out &o, const char *layer, double x, double y, bool colour)
 {
-    lit("VERTEX\n");
-    layerGroup(layer);
+    lit(o, "VERTEX\n");
+    layerGroup(o, layer);
     if (colour)
-        lit(colourGroup);
-    lit(" 10\n");
-    num(x);
-    lit("\n 20\n");
-    num(y);
-    lit("\n 0\n");
-    pieceDone();
+        lit(o, colourGroup);
+    lit(o, " 10\n");
+    num(o, x);
+    lit(o, "\n 20\n");
+    num(o, y);
+    lit(o, "\n 0\n");
 }
 
-static void circleOn(const char *layer, double r, double x, double y)
+static void circleOn(Out &o, const char *layer, double r, double x, double y)
 {
-    lit("CIRCLE\n");
-    layerGroup(layer);
-    lit(" 10\n");
-    num(x);
-    lit("\n 20\n");
-    num(y);
-    lit("\n 40\n");
-    num(r);
-    lit("\n 0\n");
+    lit(o, "CIRCLE\n");
+    layerGroup(o, layer);
+    lit(o, " 10\n");
+    num(o, x);
+    lit(o, "\n 20\n");
+    num(o, y);
+    lit(o, "\n 40\n");
+    num(o, r);
+    lit(o, "\n 0\n");
+}
+
+void wtext1(Out &o, bool colour) { polylineOn(o, "0", colour); }
+
+void wtext2(Out &o, double x, double y, bool colour) { vertexOn(o, "0", x, y, colour); }
+
+void wtext3(Out &o) { lit(o, "SEQEND\n 0\n"); }
+
+void wtext4(Out &o) { lit(o, "ENDSEC\n 0\nEOF"); }
+
+// The centre with the drawing centre added, as the tracers place their points.
+void cir1(Out &o, double r, double x, double y) { circleOn(o, "0", r, cs.x01 + x, cs.y01 + y); }
+
+// The pieces of the file hFile: each reaches it before its writer returns, unless a
+// block run is open.
+void wtext0()
+{
+    wtext0(fileOut());
     pieceDone();
 }
 
-void wtext1(bool colour) { polylineOn("0", colour); }
+void wtext1(bool colour)
+{
+    wtext1(fileOut(), colour);
+    pieceDone();
+}
 
-void wtext2(double x, double y, bool colour) { vertexOn("0", x, y, colour); }
+void wtext2(double x, double y, bool colour)
+{
+    wtext2(fileOut(), x, y, colour);
+    pieceDone();
+}
 
 void wtext3()
 {
-    lit("SEQEND\n 0\n");
+    wtext3(fileOut());
     pieceDone();
 }
 
 void wtext4()
 {
-    lit("ENDSEC\n 0\nEOF");
+    wtext4(fileOut());
     pieceDone();
 }
 
-// The centre with the drawing centre added, as the tracers place their points.
-void cir1(double r, double x, double y) { circleOn("0", r, cs.x01 + x, cs.y01 + y); }
+void cir1(double r, double x, double y)
+{
+    cir1(fileOut(), r, x, y);
+    pieceDone();
+}
 
-// The pieces go to the one output buffer: the sink needs no context of its own.
+// The tracers' sinks: the pieces to hFile (no context), or to the Out in the context.
 static void open(void *, bool colour) { wtext1(colour); }
 static void vertex(void *, double x, double y, bool colour) { wtext2(x, y, colour); }
 static void close(void *) { wtext3(); }
 static void circle(void *, double r, double x, double y) { cir1(r, x, y); }
 
 const FileSink dxfSink = {nullptr, open, vertex, close, circle};
+
+static void openOn(void *o, bool colour) { wtext1(*static_cast<Out *>(o), colour); }
+static void vertexTo(void *o, double x, double y, bool colour) { wtext2(*static_cast<Out *>(o), x, y, colour); }
+static void closeOn(void *o) { wtext3(*static_cast<Out *>(o)); }
+static void circleTo(void *o, double r, double x, double y) { cir1(*static_cast<Out *>(o), r, x, y); }
+
+FileSink dxfPieces(Out *o) { return {o, openOn, vertexTo, closeOn, circleTo}; }
 
 // The colour number of each part's layer (group 62): the base curve cyan as its
 // entities are, the rotor red, the housing blue, the guide circles grey.
@@ -110,81 +143,88 @@ static unsigned partsIn(const Figure &f)
 }
 
 // The header with a LAYER table of layer 0 and one layer for each part in f.
-static void layeredHead(const Figure &f)
+static void layeredHead(Out &o, const Figure &f)
 {
     unsigned parts = partsIn(f);
     int count = 1;
     for (const auto &l : layerColours)
         count += (parts & l.part) != 0;
-    lit(" 0\nSECTION\n 2\nHEADER\n 9\n$ACADVER\n 1\nAC1009\n 0\nENDSEC\n"
-        " 0\nSECTION\n 2\nTABLES\n 0\nTABLE\n 2\nLAYER\n 70\n  ");
+    lit(o, " 0\nSECTION\n 2\nHEADER\n 9\n$ACADVER\n 1\nAC1009\n 0\nENDSEC\n"
+           " 0\nSECTION\n 2\nTABLES\n 0\nTABLE\n 2\nLAYER\n 70\n  ");
     char n = (char)('0' + count);
-    put(&n, 1);
-    lit("\n 0\nLAYER\n 2\n0\n 70\n  0\n 62\n  7\n 6\nCONTINUOUS\n");
+    put(o, &n, 1);
+    lit(o, "\n 0\nLAYER\n 2\n0\n 70\n  0\n 62\n  7\n 6\nCONTINUOUS\n");
     for (const auto &l : layerColours) {
         if (!(parts & l.part))
             continue;
-        lit(" 0\nLAYER\n 2\n");
-        put(partName(l.part), std::strlen(partName(l.part)));
-        lit("\n 70\n  0\n 62\n");
-        put(l.colour, 3);
-        lit("\n 6\nCONTINUOUS\n");
+        lit(o, " 0\nLAYER\n 2\n");
+        put(o, partName(l.part), std::strlen(partName(l.part)));
+        lit(o, "\n 70\n  0\n 62\n");
+        put(o, l.colour, 3);
+        lit(o, "\n 6\nCONTINUOUS\n");
     }
-    lit(" 0\nENDTAB\n 0\nENDSEC\n 0\nSECTION\n 2\nENTITIES\n 0\n");
-    pieceDone();
+    lit(o, " 0\nENDTAB\n 0\nENDSEC\n 0\nSECTION\n 2\nENTITIES\n 0\n");
 }
 
-int writef()
+int writeTraces(const Sink &out)
 {
-    blockBegin();
-    wtext0();
-    traceFigure(dxfSink);
-    wtext4();
-    return blockEnd();
+    Out o(out);
+    wtext0(o);
+    traceFigure(dxfPieces(&o));
+    wtext4(o);
+    return outEnd(o);
 }
+
+int writef() { return writeTraces(fileSink); }
 
 // A VERTEX of a chain of arcs on layer: its numbers exact, its bulge in group 42
 // when the piece to the next vertex is an arc.
-static void arcVertex(const char *layer, Pt p, double bulge, bool colour)
+static void arcVertex(Out &o, const char *layer, Pt p, double bulge, bool colour)
 {
-    lit("VERTEX\n");
-    layerGroup(layer);
+    lit(o, "VERTEX\n");
+    layerGroup(o, layer);
     if (colour)
-        lit(colourGroup);
-    lit(" 10\n");
-    numExact(p.x);
-    lit("\n 20\n");
-    numExact(p.y);
+        lit(o, colourGroup);
+    lit(o, " 10\n");
+    numExact(o, p.x);
+    lit(o, "\n 20\n");
+    numExact(o, p.y);
     if (bulge != 0) {
-        lit("\n 42\n");
-        numExact(bulge);
+        lit(o, "\n 42\n");
+        numExact(o, bulge);
     }
-    lit("\n 0\n");
-    pieceDone();
+    lit(o, "\n 0\n");
+}
+
+// The figure's points are the traces' in the user's units about the origin; a
+// centre of -0 is written 0, as the traces with the drawing centre 0 write it.
+int writeDxf(const Sink &out, const Figure &f, bool layers)
+{
+    Out o(out);
+    if (layers)
+        layeredHead(o, f);
+    else
+        wtext0(o);
+    for (const Circle &c : f.circles)
+        layers ? circleOn(o, partName(partGuides), c.r, c.x, c.y) : circleOn(o, "0", c.r, 0.0 + c.x, 0.0 + c.y);
+    for (const Curve &c : f.curves) {
+        bool colour = c.side < 0;
+        const char *layer = layers ? partName(partOf(c)) : "0";
+        polylineOn(o, layer, colour);
+        for (size_t i = 0; i < c.pts.size(); i++)
+            if (c.bulge.empty())
+                vertexOn(o, layer, c.pts[i].x, c.pts[i].y, colour);
+            else
+                arcVertex(o, layer, c.pts[i], c.bulge[i], colour);
+        wtext3(o);
+    }
+    wtext4(o);
+    return outEnd(o);
 }
 
 int writeDxf(const Figure &f, bool layers)
 {
     cs.x01 = 0;
     cs.y01 = 0;
-    blockBegin();
-    if (layers)
-        layeredHead(f);
-    else
-        wtext0();
-    for (const Circle &c : f.circles)
-        layers ? circleOn(partName(partGuides), c.r, c.x, c.y) : cir1(c.r, c.x, c.y);
-    for (const Curve &c : f.curves) {
-        bool colour = c.side < 0;
-        const char *layer = layers ? partName(partOf(c)) : "0";
-        polylineOn(layer, colour);
-        for (size_t i = 0; i < c.pts.size(); i++)
-            if (c.bulge.empty())
-                vertexOn(layer, c.pts[i].x, c.pts[i].y, colour);
-            else
-                arcVertex(layer, c.pts[i], c.bulge[i], colour);
-        wtext3();
-    }
-    wtext4();
-    return blockEnd();
+    return writeDxf(fileSink, f, layers);
 }

@@ -44,9 +44,11 @@ static double gridScale(const Ring &r)
     return std::ldexp(1.0, 60 - std::ilogb(m) - 1);
 }
 
+namespace {
 struct GridHash {
     size_t operator()(const IntPoint &p) const { return std::hash<cInt>()(p.X) * 31 + std::hash<cInt>()(p.Y); }
 };
+} // namespace
 // The curve's vertices by their grid point; a point the curve passes twice has two.
 using Where = std::unordered_multimap<IntPoint, size_t, GridHash>;
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <vector>
 
-#include "solid/curves_text.h"
+#include "pipe/curve_list.h"
 
 using Ring = std::vector<SolidVertex>;
 

@@ -17,6 +17,7 @@
 
 namespace {
 
+namespace {
 struct P3 {
     double x, y, z;
 };
@@ -25,6 +26,7 @@ struct Mesh {
     std::string body;
     uint32_t count = 0;
 };
+} // namespace
 
 void put32(std::string *s, uint32_t v)
 {

@@ -24,7 +24,7 @@ struct Options {
     int nFrom = 0, tolFrom = 0;
     bool info = false, layers = false, inches = false;
     bool arcs = false; // chains of arcs fitted within tol (default arcTolerance) instead of polylines
-    unsigned only = 0; // the parts to write (export/parts.h); 0 all
+    unsigned only = 0; // the parts to write (geometry/parts.h); 0 all
 };
 
 // Reads the command line and the design file it names. Returns 0 when the options
@@ -34,7 +34,5 @@ struct Options {
 constexpr double arcTolerance = 0.001;
 
 int parseOptions(int argc, char **argv, Options *o);
-// The parameters as the design keys of --info, which read back as a design.
-std::string designKeys(const Options &o);
 // Writes text to standard output; 0 when all of it arrived, else 1 (and says so).
 int printOut(const std::string &text, const char *what);

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <vector>
 
+namespace {
 struct V3 {
     double x, y, z;
 };
@@ -25,6 +26,7 @@ struct Tri {
     V3 v[3];
     int part;
 };
+} // namespace
 
 static V3 sub(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 static V3 cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
@@ -75,65 +77,78 @@ static void parts(std::vector<Tri> *t)
         (*t)[i].part = number.emplace(root(i), (int)number.size()).first->second;
 }
 
-int main(int argc, char **argv)
+namespace {
+// The picture S times as large as asked in each direction, with the depth of
+// each pixel's nearest triangle.
+struct Canvas {
+    int w, h;
+    double k, cx, cy; // the view's scale and centre
+    std::vector<double> depth;
+    std::vector<V3> colour;
+};
+} // namespace
+
+// The view: turned 30 degrees about z, then tilted 55 degrees towards the viewer;
+// the triangles turned so, and the canvas that holds them with a margin.
+static Canvas view(std::vector<Tri> *tris, int w, int h)
 {
-    if (argc != 5)
-        return std::fputs("usage: stl-picture FILE.stl WIDTH HEIGHT OUT.png\n", stderr), 2;
-    std::vector<Tri> tris = readStl(argv[1]);
-    int W = std::atoi(argv[2]), H = std::atoi(argv[3]), S = 2, w = W * S, h = H * S;
-    if (tris.empty() || W < 1 || H < 1 || W > 4000 || H > 4000)
-        return std::fputs("stl-picture: no triangles, or a bad size\n", stderr), 2;
-    parts(&tris);
-    // The view: turned 30 degrees about z, then tilted 55 degrees towards the viewer.
     double az = 30 * M_PI / 180, el = 55 * M_PI / 180;
-    auto view = [&](V3 p) {
+    auto turn = [&](V3 p) {
         double x = p.x * std::cos(az) - p.y * std::sin(az), y = p.x * std::sin(az) + p.y * std::cos(az);
         return V3{x, y * std::cos(el) + p.z * std::sin(el), -y * std::sin(el) + p.z * std::cos(el)};
     };
     double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
-    for (Tri &t : tris)
+    for (Tri &t : *tris)
         for (V3 &v : t.v) {
-            v = view(v);
+            v = turn(v);
             x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
         }
     double k = 0.9 * std::min(w / (x1 - x0), h / (y1 - y0));
-    double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-    std::vector<double> depth((size_t)w * h, -1e300);
-    std::vector<V3> colour((size_t)w * h, V3{1, 1, 1});
-    const V3 tint[] = {{0.95, 0.55, 0.2}, {0.55, 0.7, 0.9}, {0.6, 0.85, 0.6}, {0.85, 0.8, 0.5}};
-    V3 light = {-0.4, 0.5, 0.77};
-    for (const Tri &t : tris) {
-        V3 n = cross(sub(t.v[1], t.v[0]), sub(t.v[2], t.v[0]));
-        double l = std::sqrt(dot(n, n));
-        if (l == 0 || n.z <= 0)
-            continue; // facing away
-        double shade = 0.35 + 0.65 * std::max(0.0, dot(n, light) / l);
-        V3 c = tint[t.part % 4];
-        V3 p[3];
-        for (int i = 0; i < 3; i++)
-            p[i] = {(t.v[i].x - cx) * k + w / 2.0, h / 2.0 - (t.v[i].y - cy) * k, t.v[i].z};
-        int ax = std::max(0, (int)std::floor(std::min({p[0].x, p[1].x, p[2].x})));
-        int bx = std::min(w - 1, (int)std::ceil(std::max({p[0].x, p[1].x, p[2].x})));
-        int ay = std::max(0, (int)std::floor(std::min({p[0].y, p[1].y, p[2].y})));
-        int by = std::min(h - 1, (int)std::ceil(std::max({p[0].y, p[1].y, p[2].y})));
-        double area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
-        for (int y = ay; y <= by; y++)
-            for (int x = ax; x <= bx; x++) {
-                double px = x + 0.5, py = y + 0.5, b[3];
-                for (int i = 0; i < 3; i++) {
-                    const V3 &u = p[(i + 1) % 3], &v = p[(i + 2) % 3];
-                    b[i] = ((v.x - u.x) * (py - u.y) - (px - u.x) * (v.y - u.y)) / area;
-                }
-                if (b[0] < 0 || b[1] < 0 || b[2] < 0)
-                    continue;
-                double z = b[0] * p[0].z + b[1] * p[1].z + b[2] * p[2].z;
-                size_t at = (size_t)y * w + x;
-                if (z > depth[at] + 1e-6 * (1 + std::fabs(z))) {
-                    depth[at] = z;
-                    colour[at] = {c.x * shade, c.y * shade, c.z * shade};
-                }
+    return {w, h, k, (x0 + x1) / 2, (y0 + y1) / 2, std::vector<double>((size_t)w * h, -1e300),
+            std::vector<V3>((size_t)w * h, V3{1, 1, 1})};
+}
+
+// One triangle facing the viewer, lit from above left, tinted by its part.
+static void drawTri(Canvas *cv, const Tri &t)
+{
+    static const V3 tint[] = {{0.95, 0.55, 0.2}, {0.55, 0.7, 0.9}, {0.6, 0.85, 0.6}, {0.85, 0.8, 0.5}};
+    static const V3 light = {-0.4, 0.5, 0.77};
+    int w = cv->w, h = cv->h;
+    V3 n = cross(sub(t.v[1], t.v[0]), sub(t.v[2], t.v[0]));
+    double l = std::sqrt(dot(n, n));
+    if (l == 0 || n.z <= 0)
+        return; // facing away
+    double shade = 0.35 + 0.65 * std::max(0.0, dot(n, light) / l);
+    V3 c = tint[t.part % 4];
+    V3 p[3];
+    for (int i = 0; i < 3; i++)
+        p[i] = {(t.v[i].x - cv->cx) * cv->k + w / 2.0, h / 2.0 - (t.v[i].y - cv->cy) * cv->k, t.v[i].z};
+    int ax = std::max(0, (int)std::floor(std::min({p[0].x, p[1].x, p[2].x})));
+    int bx = std::min(w - 1, (int)std::ceil(std::max({p[0].x, p[1].x, p[2].x})));
+    int ay = std::max(0, (int)std::floor(std::min({p[0].y, p[1].y, p[2].y})));
+    int by = std::min(h - 1, (int)std::ceil(std::max({p[0].y, p[1].y, p[2].y})));
+    double area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+    for (int y = ay; y <= by; y++)
+        for (int x = ax; x <= bx; x++) {
+            double px = x + 0.5, py = y + 0.5, b[3];
+            for (int i = 0; i < 3; i++) {
+                const V3 &u = p[(i + 1) % 3], &v = p[(i + 2) % 3];
+                b[i] = ((v.x - u.x) * (py - u.y) - (px - u.x) * (v.y - u.y)) / area;
             }
-    }
+            if (b[0] < 0 || b[1] < 0 || b[2] < 0)
+                continue;
+            double z = b[0] * p[0].z + b[1] * p[1].z + b[2] * p[2].z;
+            size_t at = (size_t)y * w + x;
+            if (z > cv->depth[at] + 1e-6 * (1 + std::fabs(z))) {
+                cv->depth[at] = z;
+                cv->colour[at] = {c.x * shade, c.y * shade, c.z * shade};
+            }
+        }
+}
+
+// The canvas at W x H, each pixel the mean of its S x S.
+static std::vector<uint8_t> shrink(const Canvas &cv, int W, int H, int S)
+{
     std::vector<uint8_t> rgb((size_t)W * H * 3);
     for (int y = 0; y < H; y++)
         for (int x = 0; x < W; x++)
@@ -141,11 +156,27 @@ int main(int argc, char **argv)
                 double s = 0;
                 for (int j = 0; j < S; j++)
                     for (int i = 0; i < S; i++) {
-                        const V3 &c = colour[(size_t)(y * S + j) * w + x * S + i];
+                        const V3 &c = cv.colour[(size_t)(y * S + j) * cv.w + x * S + i];
                         s += ch == 0 ? c.x : ch == 1 ? c.y : c.z;
                     }
                 rgb[((size_t)y * W + x) * 3 + ch] = (uint8_t)std::lround(255 * std::min(1.0, s / (S * S)));
             }
+    return rgb;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc != 5)
+        return std::fputs("usage: stl-picture FILE.stl WIDTH HEIGHT OUT.png\n", stderr), 2;
+    std::vector<Tri> tris = readStl(argv[1]);
+    int W = std::atoi(argv[2]), H = std::atoi(argv[3]), S = 2;
+    if (tris.empty() || W < 1 || H < 1 || W > 4000 || H > 4000)
+        return std::fputs("stl-picture: no triangles, or a bad size\n", stderr), 2;
+    parts(&tris);
+    Canvas cv = view(&tris, W * S, H * S);
+    for (const Tri &t : tris)
+        drawTri(&cv, t);
+    std::vector<uint8_t> rgb = shrink(cv, W, H, S);
     png_image img = {};
     img.version = PNG_IMAGE_VERSION;
     img.width = W;

@@ -23,23 +23,26 @@
 #include "display/scene.h"
 #include "engine/curve_state.h"
 #include "engine/tracing.h"
-#include "export/arcs.h"
+#include "geometry/arcs.h"
 #include "export/bmp.h"
-#include "export/csv.h"
-#include "export/info.h"
+#include "writers/csv.h"
+#include "writers/info.h"
 #include "export/dxf.h"
-#include "export/exact.h"
-#include "export/measures.h"
-#include "export/offset.h"
+#include "geometry/exact.h"
+#include "geometry/measures.h"
+#include "geometry/figure_offset.h"
 #include "export/outbuf.h"
-#include "export/parts.h"
-#include "export/progress.h"
-#include "export/resolution.h"
-#include "export/save.h"
-#include "export/solid.h"
-#include "export/svg.h"
+#include "geometry/parts.h"
+#include "base/progress.h"
+#include "geometry/resolution.h"
+#include "save/formats.h"
+#include "save/save.h"
+#include "pipe/curve_list.h"
+#include "pipe/solid_client.h"
+#include "writers/svg.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
+#include "tools/design_file.h"
 #include "tools/export_options.h"
 
 static int bad(const char *opt, const std::string &why)
@@ -51,19 +54,19 @@ static int bad(const char *opt, const std::string &why)
 
 static void warn(const std::string &what) { std::fprintf(stderr, "zirkora-export: warning: %s\n", what.c_str()); }
 
-static bool solidFormat(char f) { return f == FormatStep || f == FormatStl; }
+static const FormatRow &formatOf(const Options &o) { return formatRow((OutFormat)o.format); }
 
 // The thickness belongs to the solid files, and they have no layers (each solid
 // is named by its part already). --info measures the drawing and takes no
 // thickness.
 static int solidOptions(const Options &o)
 {
-    bool solid = solidFormat(o.format);
+    bool solid = formatOf(o).solid;
     if (o.thick > 0 && !solid)
         return bad("--thickness", "applies to STEP and STL files only");
     if (o.thick <= 0 && solid)
-        return bad("--thickness", "H is required for a STEP or STL file: 0 < H <= 10000");
-    if (o.layers && solid)
+        return bad("--thickness", "H is required for a STEP or STL file: 0 < H <= " + std::to_string((long)solidMaxThickness));
+    if (o.layers && !formatOf(o).layers)
         return bad("--layers", "applies to DXF, SVG and CSV files: the solids of a STEP or STL file are named by "
                                "their parts");
     return 0;
@@ -80,7 +83,7 @@ static int combination(Options *o)
     } else if (!o->format) {
         o->format = formatOfName(o->out, true);
     }
-    if (o->format == 'b') {
+    if (!formatOf(*o).drawing) {
         // A picture is the window's drawing: the same curves, in pixels, without parts.
         static const struct {
             bool given;
@@ -90,7 +93,7 @@ static int combination(Options *o)
                          {o->arcs, "--arcs"}};
         for (const auto &k : notForBmp)
             if (k.given)
-                return bad(k.name, "applies to DXF, SVG and CSV files, not to a BMP picture");
+                return bad(k.name, std::string("applies to DXF, SVG and CSV files, not to ") + formatOf(*o).what);
     }
     if (int rc = solidOptions(*o))
         return rc;
@@ -176,63 +179,55 @@ static int pickN(Options *o)
 // A DXF written straight from the traces, as Save As writes it.
 static bool plainDxf(const Options &o)
 {
-    return o.format == 'd' && !offsets(o) && !o.layers && !o.only && !o.arcs;
+    return o.format == FormatDxf && !offsets(o) && !o.layers && !o.only && !o.arcs;
 }
 
-// The offset curves' tolerance: --tolerance, else how far the polylines of an
-// explicit --n stray from the true curves (at the middle of the chords), else 0.001;
-// never below what six decimals can hold.
-static double offsetTolerance(const Options &o)
+static OffsetParams offsetParams(const Options &o)
 {
-    if (o.tol > 0)
-        return o.tol;
-    if (!o.nFrom)
-        return 0.001;
-    return std::max(offsetMinTolerance, deviation(fig, 2));
+    OffsetParams p;
+    p.baseOffset = o.baseOffset, p.baseOffsetGiven = o.baseOffsetGiven;
+    if (o.clear >= 0)
+        p.clearance = o.clear;
+    p.tolerance = o.tol;
+    p.maxVertices = maxVertices;
+    return p;
+}
+
+// Why an offset left no curves, in the exporter's words.
+static int refused(const Options &o, OffsetOutcome r, bool arcs)
+{
+    const char *opt = o.baseOffsetGiven ? "--base-offset" : "--clearance";
+    std::string what = r.base ? "the base curve" : "an envelope";
+    switch (r.why) {
+    case OffsetRefusal::none:
+        return 0;
+    case OffsetRefusal::baseTooSmall:
+        return bad(opt, std::string("leaves no curve of the figure: the base curve is smaller than that offset") +
+                            (arcs ? "" : " or than the files' six decimals"));
+    case OffsetRefusal::curveTooSmall:
+        return bad(opt, "leaves no curve of the figure: a curve is smaller than that offset");
+    case OffsetRefusal::envelopeTooSmall:
+        return bad(opt, "leaves no curve of an envelope: the rotor is smaller than that");
+    case OffsetRefusal::loopingBase:
+        return bad("--base-offset", "with --arcs takes no base curve that crosses itself (|z| e > R); "
+                                    "without --arcs it gives the parallel of the region it winds round");
+    case OffsetRefusal::folds:
+        return bad(opt, "folds the arcs of " + what + " over: no local parallel at that distance");
+    case OffsetRefusal::tooManyVertices:
+        return bad("--tolerance", "gives more than 10 million vertices of arcs; choose a larger T");
+    case OffsetRefusal::crosses:
+        return bad(opt, "makes the arcs of " + what + " cross themselves: the curve is too small for that distance");
+    }
+    return 2;
 }
 
 // The tolerance met becomes the run's own, so that the figures of --info read back
 // as a design give the same curves.
 static int offset(Options *o)
 {
-    met = offsetTolerance(*o);
+    met = offsetTolerance(o->tol, o->nFrom != 0, fig);
     o->tol = met;
-    bool envelope = !fig.circles.empty();
-    if (offsetFigure(&fig, o->baseOffset, o->clear < 0 ? 0 : o->clear, met))
-        return 0;
-    if (!envelope)
-        return bad(o->baseOffsetGiven ? "--base-offset" : "--clearance",
-                   "leaves no curve of the figure: the base curve is smaller than that offset or than the "
-                   "files' six decimals");
-    if (o->baseOffsetGiven)
-        return bad("--base-offset", "leaves no curve of the figure: a curve is smaller than that offset");
-    return bad("--clearance", "leaves no curve of an envelope: the rotor is smaller than that");
-}
-
-// The distance each chain of arcs moves outwards: the base curve by the base
-// offset, an envelope by it less the clearance (the rotor) or plus it (the housing).
-static double chainOffset(const Options &o, const Curve &c)
-{
-    double d = o.clear >= 0 ? o.clear : 0;
-    return c.pass == 0 ? o.baseOffset : c.side == 0 ? o.baseOffset - d : o.baseOffset + d;
-}
-
-// An offset chain must enclose more than a strip T wide along it (area above
-// T length / 2) and run round without meeting itself, seen within T / 10; else the
-// parallel went past the middle of the curve somewhere, and there is none.
-static int simpleChain(const Options &o, const Curve &c, const char *opt, const std::string &what)
-{
-    Measures m = measureArcs(c);
-    if (!(m.area > o.tol * m.length / 2)) {
-        if (c.pass == 0)
-            return bad(opt, "leaves no curve of the figure: the base curve is smaller than that offset");
-        if (o.baseOffsetGiven)
-            return bad(opt, "leaves no curve of the figure: a curve is smaller than that offset");
-        return bad(opt, "leaves no curve of an envelope: the rotor is smaller than that");
-    }
-    if (chainCrosses(c, o.tol / 10))
-        return bad(opt, "makes the arcs of " + what + " cross themselves: the curve is too small for that distance");
-    return 0;
+    return refused(*o, offsetCurves(&fig, offsetParams(*o), false), false);
 }
 
 // The arcs come within a tolerance that the doubles can still tell from 0 at the
@@ -242,23 +237,7 @@ static int arcFigure(const Options &o)
     if (o.tol < 1e-10 * (o.R + o.e))
         return bad("--tolerance", "is too fine for arcs at this size: at least 1e-10 (R + e)");
     dev = fitArcs(&fig, o.tol);
-    // The parallel of a looping base curve is that of the region it winds round,
-    // which the chains' own parallels do not give.
-    if (o.baseOffset != 0 && baseLoops())
-        return bad("--base-offset", "with --arcs takes no base curve that crosses itself (|z| e > R); "
-                                    "without --arcs it gives the parallel of the region it winds round");
-    const char *opt = o.baseOffsetGiven ? "--base-offset" : "--clearance";
-    auto moves = [&o](const Curve &c) { return c.pass == 0 ? o.baseOffsetGiven : o.clear >= 0 || o.baseOffsetGiven; };
-    auto what = [](const Curve &c) { return std::string(c.pass == 0 ? "the base curve" : "an envelope"); };
-    for (Curve &c : fig.curves)
-        if (moves(c) && !offsetChain(c, chainOffset(o, c), &c))
-            return bad(opt, "folds the arcs of " + what(c) + " over: no local parallel at that distance");
-    if (vertexCount(fig) > maxVertices)
-        return bad("--tolerance", "gives more than 10 million vertices of arcs; choose a larger T");
-    for (const Curve &c : fig.curves) // within the bound on the vertices
-        if (int rc = moves(c) ? simpleChain(o, c, opt, what(c)) : 0)
-            return rc;
-    return 0;
+    return refused(o, offsetCurves(&fig, offsetParams(o), true), true);
 }
 
 // The file's tolerance: that of the offset curves, else the one that chose n,
@@ -274,7 +253,7 @@ static double fileTolerance(const Options &o)
 // chains of arcs carry their corners in their own shape.
 static int solids(const Options &o)
 {
-    return solidFile(fig, offsets(o) || o.arcs ? 0 : cs.n4, o.format == FormatStep ? "step" : "stl",
+    return solidFile(fig, offsets(o) || o.arcs ? 0 : cs.n4, formatOf(o).name,
                      {o.thick, fileTolerance(o), o.inches}, &solid);
 }
 
@@ -293,7 +272,7 @@ static int polylineFigure(Options *o)
 
 static int prepare(Options *o)
 {
-    if (!o->info && (o->format == 'b' || plainDxf(*o)))
+    if (!o->info && (o->format == FormatBmp || plainDxf(*o)))
         return 0;
     int rc = o->arcs ? arcFigure(*o) : polylineFigure(o);
     if (rc)
@@ -305,7 +284,7 @@ static int prepare(Options *o)
         if (fig.curves.empty() && fig.circles.empty())
             return bad("--only", "leaves nothing to write: these values give no envelope");
     }
-    return solidFormat(o->format) ? solids(*o) : 0;
+    return formatOf(*o).solid ? solids(*o) : 0;
 }
 
 // What the values quietly change: a z with a fraction, and no envelope at all.
@@ -338,21 +317,12 @@ static int ready(Options *o)
 
 static int writeOutput(const Options &o)
 {
-    switch (o.format) {
-    case 'b':
-        return writeBmp(o);
-    case 's':
-        return writeSvg(fig, {o.layers, o.inches});
-    case 'c':
-        return writeCsv(fig);
-    case 'p':
-    case 'l':
-        blockBegin();
-        put(solid.data(), solid.size());
-        return blockEnd();
-    default:
-        return plainDxf(o) ? writef() : writeDxf(fig, o.layers);
-    }
+    WriteJob job;
+    job.fig = plainDxf(o) ? nullptr : &fig;
+    job.layers = o.layers, job.inches = o.inches;
+    job.picture = [&o] { return writeBmp(o); };
+    job.bytes = &solid;
+    return formatOf(o).write(job);
 }
 
 // Writes the file under its name, which holds either what it held before or the
@@ -383,7 +353,9 @@ int main(int argc, char **argv)
         return rc;
     warnings(o);
     if (o.info) {
-        std::string json = infoJson(fig, dev, designKeys(o), o.only ? o.only : ~0u, met, o.arcs ? o.tol : 0);
+        std::string json;
+        writeInfo(memorySink(&json), fig, o.R / o.e, dev, designKeys(o), o.only ? o.only : ~0u, met,
+                  o.arcs ? o.tol : 0);
         progressDone();
         return printOut(json, "figures");
     }

@@ -20,11 +20,13 @@
 #include "platform/gdi_host.h"
 #include "ui/resources/resources.h"
 
+namespace {
 // A square picture, 0x00RRGGBB, rows top-down.
 struct Square {
     int n = 0;
     std::vector<uint32_t> px;
 };
+} // namespace
 
 const uint32_t background = 0xC0C0C0; // the light grey of the icon and of LTGRAY_BRUSH
 const int fine = 4;                   // the drawn sizes' subpixels per pixel and axis

@@ -1,14 +1,14 @@
 // zirkora-solid: the parts of a figure as solids, for CAD programs and 3-D
 // printers. Reads the closed curves that zirkora-export hands it on standard input
-// (solid/curves_text.h), extrudes the region of each part from z = 0 to z = H and
+// (pipe/curve_list.h), extrudes the region of each part from z = 0 to z = H and
 // writes a STEP or a binary STL file to standard output; zirkora-export puts the
 // bytes in place. A part that is a chain of arcs has a wall for each of its pieces
 // in a STEP file, exactly the arc or the line; its STL takes the arcs' chords. A program of its own so that the solid modeller is loaded only
 // for these files, never by the desktop program or the exporter's drawings.
-//   zirkora-solid step|stl H [T [mm|in]] < curves > file
-// (T the file's tolerance, 0.001 unless given: the STEP file's walls lie within a
-// quarter of it of the curves through the points; the STEP file's unit,
-// millimetres unless given; an STL carries none)
+//   zirkora-solid < curves > file
+// The list's solid line says which file, H, T and the unit (T the file's
+// tolerance: the STEP file's walls lie within a quarter of it of the curves
+// through the points; the STEP file's unit; an STL carries none).
 // Exit status 0, 2 for bad input (a part that leaves no region), 1 for a failure.
 #include <unistd.h>
 
@@ -18,13 +18,13 @@
 #include <Standard_Failure.hxx>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <string>
 
+#include "pipe/curve_list.h"
 #include "solid/arc_walls.h"
 #include "solid/region.h"
 #include "solid/step.h"
@@ -37,14 +37,6 @@ static int say(int rc, const std::string &what)
     return rc;
 }
 
-
-
-static bool number(const char *s, double lo, double hi, double *v)
-{
-    const char *end = s + std::strlen(s);
-    auto r = std::from_chars(s, end, *v);
-    return r.ec == std::errc() && r.ptr == end && r.ptr != s && *v > lo && *v <= hi;
-}
 
 // A chain of arcs as its chords within a quarter of the tolerance: its region for
 // the mesh of an STL file, and for a STEP file the check that it is simple, as its
@@ -86,21 +78,24 @@ static int stepFile(const std::vector<SolidCurve> &curves, const std::vector<std
     return 0;
 }
 
-static int run(bool step, double h, double tol, bool inches, int out)
+static int run(int out)
 {
     std::string text, why, file;
     std::vector<SolidCurve> curves;
+    SolidOrder o;
     if (!readAll(0, &text))
         return say(1, std::string("cannot read the curves: ") + std::strerror(errno));
-    if (!readCurvesText(text, &curves, &why))
+    if (!readCurvesText(text, &o, &curves, &why))
         return say(2, why);
+    bool step = o.kind == "step";
+    double h = o.h, tol = o.tol;
     if (curves.empty())
         return say(2, "no part to make a solid of");
     std::vector<std::vector<Ring>> rs;
     if (int rc = regions(curves, step, tol, &rs))
         return rc;
     if (step) {
-        if (int rc = stepFile(curves, rs, h, tol, inches, &file))
+        if (int rc = stepFile(curves, rs, h, tol, o.inches, &file))
             return rc;
     } else if (!stlBytes(rs, h, &file)) {
         return say(1, "the mesh of the solids failed");
@@ -110,14 +105,10 @@ static int run(bool step, double h, double tol, bool inches, int out)
     return 0;
 }
 
-int main(int argc, char **argv)
+int main(int argc, char **)
 {
-    double h = 0, tol = 0.001;
-    bool good = argc >= 3 && argc <= 5 && (!std::strcmp(argv[1], "step") || !std::strcmp(argv[1], "stl")) &&
-                number(argv[2], 0, 10000, &h) && (argc < 4 || number(argv[3], 0, 1000, &tol)) &&
-                (argc < 5 || !std::strcmp(argv[4], "mm") || !std::strcmp(argv[4], "in"));
-    if (!good)
-        return say(2, "usage: zirkora-solid step|stl H [T [mm|in]] < curves > file, 0 < H <= 10000, 0 < T <= 1000");
+    if (argc != 1)
+        return say(2, "usage: zirkora-solid < curves > file: zirkora-export runs it with the curves and what to make of them");
     // The file goes to the standard output as it was given; anything the modeller
     // prints of its own goes to the standard error instead, never into the file.
     int out = dup(1);
@@ -125,7 +116,7 @@ int main(int argc, char **argv)
         return say(1, std::string("cannot set up the output: ") + std::strerror(errno));
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
     try {
-        return run(!std::strcmp(argv[1], "step"), h, tol, argc == 5 && !std::strcmp(argv[4], "in"), out);
+        return run(out);
     } catch (const Standard_Failure &x) {
         return say(1, std::string("the solid modeller failed: ") + x.GetMessageString());
     } catch (const std::exception &x) {

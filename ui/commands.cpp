@@ -3,7 +3,7 @@
 #include "display/animation.h"
 #include "display/autoresize.h"
 #include "engine/curve_state.h"
-#include "export/commands.h"
+#include "export/save_copy.h"
 #include "ui/about.h"
 #include "ui/fields.h"
 #include "ui/settings.h"

@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "export/outbuf.h"
-#include "export/save.h"
+#include "save/formats.h"
+#include "save/save.h"
+#include "tools/design_file.h"
 #include "tools/export_options.h"
 
 const std::vector<std::string> &designKeyOrder()

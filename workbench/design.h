@@ -1,5 +1,5 @@
 // The workbench's one door to the exporter's option table (tools/export_options.h)
-// and to the save path (export/save.h): a design is the text of each option as the
+// and to the save path (save/save.h): a design is the text of each option as the
 // user typed it, checked, read from and written to design files exactly as
 // zirkora-export checks, reads and writes them. Only the user-interface thread calls
 // these: the table keeps no curve state, so nothing here races with the worker.

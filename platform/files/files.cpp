@@ -33,6 +33,7 @@ thread_local DWORD lastError = ERROR_SUCCESS;
 constexpr uintptr_t kTag = (uintptr_t)0x46 << 56;
 constexpr uintptr_t kGenMask = 0xFFFFFF;
 
+namespace {
 struct FileSlot {
     uint32_t gen = 1;
     bool live = false;
@@ -43,6 +44,7 @@ struct FileSlot {
     bool stream = false;        // a pipe, socket or device: a reader may go away
     DWORD failed = 0;           // the first write error of a replacement
 };
+} // namespace
 std::vector<FileSlot> &slots()
 {
     static std::vector<FileSlot> s;

@@ -32,6 +32,7 @@ protected:
     bool hitButton(const QPoint &p) const override { return this->rect().contains(p); }
 };
 
+namespace {
 // Buttons whose mark only the layer changes (radio buttons, plain check boxes).
 class FixedRadio : public Btn<QRadioButton> {
 public:
@@ -52,6 +53,7 @@ protected:
             QCheckBox::nextCheckState();
     }
 };
+} // namespace
 
 static DWORD btnType(Wnd *w) { return w->style & BS_TYPEMASK; }
 

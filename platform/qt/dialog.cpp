@@ -145,12 +145,14 @@ void dialogSetFocus(HWND ctl)
 
 namespace {
 
+namespace {
 // A template's dialog units in pixels of its font.
 struct Units {
     int bx = 1, by = 1;
     int px(int x) const { return mulDiv(x, bx, 4); }
     int py(int y) const { return mulDiv(y, by, 8); }
 };
+} // namespace
 
 bool validTemplate(const DlgRes *res)
 {

@@ -15,10 +15,12 @@
 
 namespace {
 
+namespace {
 struct FilterEntry {
     QString shown;
     QString patterns;
 };
+} // namespace
 
 // "Text\0pattern\0...\0\0" → pairs; an odd last text without a pattern is dropped.
 std::vector<FilterEntry> parseFilter(const char *f)
@@ -60,12 +62,14 @@ BOOL failed(DWORD error)
     return FALSE;
 }
 
+namespace {
 // The filters of a request as the dialog shows them, and the one first chosen.
 struct Filters {
     std::vector<FilterEntry> entries;
     QStringList names;
     int index = 1;
 };
+} // namespace
 
 // The toolkit's dialog set up from the request; on the heap, as an owner
 // destroyed while it shows takes it along.

@@ -152,6 +152,32 @@ static bool ownWidget(QObject *o)
     return o->isWidgetType() && static_cast<QWidget *>(o)->property("zkHwnd").isValid();
 }
 
+// The key as the window's messages: a key-down (a system key with Alt, or F10
+// alone), then its character; ctx tells which of them reached the default.
+static void sendKey(Wnd *t, QKeyEvent *ke, UINT vk, Qt::KeyboardModifiers mods, KeyCtx *ctx)
+{
+    bool alt = mods & Qt::AltModifier;
+    ctx->target = t->h;
+    ctx->mods = mods;
+    KeyCtx *outer = g_keyCtx;
+    g_keyCtx = ctx;
+    LPARAM lp = 1 | (alt ? (1 << 29) : 0) | (ke->isAutoRepeat() ? (1 << 30) : 0);
+    // F10 alone is a system key, as Alt combinations are: it opens the menu bar.
+    bool sys = alt || (vk == VK_F10 && !(mods & (Qt::ShiftModifier | Qt::ControlModifier)));
+    sendTo(t, sys ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, lp);
+    QString text = ke->text();
+    if (ke->key() == Qt::Key_Backtab)
+        text = QStringLiteral("\t");
+    if (ke->key() == Qt::Key_Delete)
+        text.clear();
+    if (!alt && !text.isEmpty() && !t->dead) {
+        ctx->hasChar = true;
+        char32_t c = text.toUcs4().value(0);
+        sendTo(t, WM_CHAR, (WPARAM)c, lp);
+    }
+    g_keyCtx = outer;
+}
+
 static bool keyPress(QObject *o, QKeyEvent *ke)
 {
     if (!o->isWidgetType() || qobject_cast<QMenu *>(o) || qobject_cast<QMenuBar *>(o))
@@ -179,27 +205,9 @@ static bool keyPress(QObject *o, QKeyEvent *ke)
     }
 
     KeyCtx ctx;
-    ctx.target = t->h;
-    ctx.mods = mods;
-    KeyCtx *outer = g_keyCtx;
-    g_keyCtx = &ctx;
     QPointer<QObject> alive(o);
     holdWnd(t);
-    LPARAM lp = 1 | (alt ? (1 << 29) : 0) | (ke->isAutoRepeat() ? (1 << 30) : 0);
-    // F10 alone is a system key, as Alt combinations are: it opens the menu bar.
-    bool sys = alt || (vk == VK_F10 && !(mods & (Qt::ShiftModifier | Qt::ControlModifier)));
-    sendTo(t, sys ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, lp);
-    QString text = ke->text();
-    if (ke->key() == Qt::Key_Backtab)
-        text = QStringLiteral("\t");
-    if (ke->key() == Qt::Key_Delete)
-        text.clear();
-    if (!alt && !text.isEmpty() && !t->dead) {
-        ctx.hasChar = true;
-        char32_t c = text.toUcs4().value(0);
-        sendTo(t, WM_CHAR, (WPARAM)c, lp);
-    }
-    g_keyCtx = outer;
+    sendKey(t, ke, vk, mods, &ctx);
     bool pass = ctx.downReached && (!ctx.hasChar || ctx.charReached) && !t->dead;
     // Only a key that reached the built-in procedure reaches the Qt widget, the one of
     // the window that has the layer's focus.
@@ -274,6 +282,7 @@ static bool pressInactive(QWidget *wd)
     return !wndOf(h);
 }
 
+namespace {
 class LayerFilter : public QObject {
 public:
     bool eventFilter(QObject *o, QEvent *e) override
@@ -327,6 +336,7 @@ public:
         }
     }
 };
+} // namespace
 
 void menuBarKeyboard(Wnd *top)
 {

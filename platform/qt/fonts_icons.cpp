@@ -82,7 +82,9 @@ QFont fontOf(HFONT font)
 }
 
 // Icons are kept as images (pixmaps need the application) for the whole run.
+namespace {
 struct IconRec { QImage img; bool cursor = false; };
+} // namespace
 static std::unordered_map<uintptr_t, IconRec> g_icons;
 static std::map<const void *, HICON> g_iconByRes;
 static uintptr_t g_nextIcon = 0x50000;

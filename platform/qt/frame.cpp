@@ -14,6 +14,7 @@
 
 static int g_paintDepth = 0;       // inside a client's paint event
 
+namespace {
 class ClientWidget : public QWidget {
 public:
     HWND h;
@@ -87,6 +88,7 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent *e) override { mouse(e, WM_MOUSEMOVE); }
 };
+} // namespace
 
 // The frame a window manager draws, asked for from the style alone: Qt's own
 // defaults would give an owned window minimise and maximise boxes its style lacks.
@@ -119,6 +121,7 @@ static bool refusesState(Wnd *w, Qt::WindowStates st)
            !(w->style & WS_MAXIMIZEBOX);
 }
 
+namespace {
 class FrameWidget : public QWidget {
 public:
     HWND h;
@@ -197,6 +200,7 @@ protected:
             layoutFrame(w);
     }
 };
+} // namespace
 
 QWidget *makeClientWidget(Wnd *w, QWidget *parent)
 {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
+namespace {
 struct MenuItemRec {
     UINT id = 0;
     UINT state = 0;            // MFS_GRAYED | MFS_CHECKED as set
@@ -23,6 +24,7 @@ struct MenuRec {
     bool isBar = false;
     std::vector<HMENU> subs;
 };
+} // namespace
 
 static std::unordered_map<uintptr_t, MenuRec *> g_menus;
 static uintptr_t g_nextMenu = 0x70000;

@@ -30,6 +30,7 @@ LRESULT SendMessageA(HWND h, UINT msg, WPARAM wp, LPARAM lp)
     return sendTo(wndOf(h), msg, wp, lp);
 }
 
+namespace {
 // Delivers what was posted while a nested loop (a dialog) runs instead of GetMessageA.
 class PostedPump : public QObject {
 public:
@@ -46,6 +47,7 @@ public:
         return true;
     }
 };
+} // namespace
 
 static PostedPump *pump()
 {
@@ -143,6 +145,36 @@ static void eraseBackground(Wnd *w, HDC dc)
     FillRect(dc, &rc, w->cls->brush);
 }
 
+// The keys that reach the default: Alt+F4 closes the top-level window, F10 opens
+// its menu bar; any other key tells a key being sent that it arrived.
+static LRESULT defKey(Wnd *w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_SYSKEYDOWN && wp == VK_F4 && (lp & (1 << 29))) {
+        sendTo(topLevelOf(w), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    }
+    if (msg == WM_SYSKEYDOWN && wp == VK_F10 && !(lp & (1 << 29))) {
+        menuBarKeyboard(topLevelOf(w));
+        return 0;
+    }
+    if (g_keyCtx && g_keyCtx->target == w->h)
+        (msg == WM_CHAR ? g_keyCtx->charReached : g_keyCtx->downReached) = true;
+    return 0;
+}
+
+// A window that becomes active takes the focus itself; a dialog gets back the
+// control that had it.
+static void activated(Wnd *w, WPARAM wp)
+{
+    if (LOWORD(wp) == WA_INACTIVE || w->minimized)
+        return;
+    Wnd *last = wndOf(w->lastFocus);
+    if (w->clsName == "#32770" && last && topLevelOf(last) == w)
+        SetFocus(last->h);
+    else
+        SetFocus(w->h);
+}
+
 LRESULT DefWindowProcA(HWND h, UINT msg, WPARAM wp, LPARAM lp)
 {
     Wnd *w = wndOf(h);
@@ -157,25 +189,9 @@ LRESULT DefWindowProcA(HWND h, UINT msg, WPARAM wp, LPARAM lp)
             sendTo(topLevelOf(w), WM_CLOSE, 0, 0);
         return 0;
     case WM_SYSKEYDOWN:
-        if (wp == VK_F4 && (lp & (1 << 29))) {
-            sendTo(topLevelOf(w), WM_SYSCOMMAND, SC_CLOSE, 0);
-            return 0;
-        }
-        if (wp == VK_F10 && !(lp & (1 << 29))) {
-            menuBarKeyboard(topLevelOf(w));
-            return 0;
-        }
-        if (g_keyCtx && g_keyCtx->target == h)
-            g_keyCtx->downReached = true;
-        return 0;
     case WM_KEYDOWN:
-        if (g_keyCtx && g_keyCtx->target == h)
-            g_keyCtx->downReached = true;
-        return 0;
     case WM_CHAR:
-        if (g_keyCtx && g_keyCtx->target == h)
-            g_keyCtx->charReached = true;
-        return 0;
+        return defKey(w, msg, wp, lp);
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(h, &ps);
@@ -188,15 +204,7 @@ LRESULT DefWindowProcA(HWND h, UINT msg, WPARAM wp, LPARAM lp)
         eraseBackground(w, (HDC)wp);
         return 1;
     case WM_ACTIVATE:
-        // A window that becomes active takes the focus itself; a dialog gets back
-        // the control that had it.
-        if (LOWORD(wp) != WA_INACTIVE && !w->minimized) {
-            Wnd *last = wndOf(w->lastFocus);
-            if (w->clsName == "#32770" && last && topLevelOf(last) == w)
-                SetFocus(last->h);
-            else
-                SetFocus(h);
-        }
+        activated(w, wp);
         return 0;
     case WM_SETTEXT:
         setWindowTextRaw(w, (const char *)lp);

@@ -12,7 +12,9 @@
 #include <memory>
 #include <vector>
 
+namespace {
 struct Module { const ResTable *res; };
+} // namespace
 static std::vector<std::unique_ptr<Module>> g_modules;
 
 // The program speaks Japanese whatever the user's locale, and so do the toolkit's

@@ -9,6 +9,7 @@
 
 #define SBS_VERT 0x0001L
 
+namespace {
 class Bar : public QScrollBar {
 public:
     HWND h;
@@ -25,6 +26,7 @@ protected:
     void paintEvent(QPaintEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *) override {}
 };
+} // namespace
 
 // The style draws no focus on a scroll bar: the bar frames itself, with the
 // style's own focus frame, as the buttons and fields show theirs.

@@ -8,7 +8,9 @@
 
 #include <map>
 
+namespace {
 struct FreeTimer { QTimer *t; TIMERPROC proc; };
+} // namespace
 static std::map<UINT_PTR, FreeTimer> g_freeTimers;   // timers without a window
 static UINT_PTR g_nextFreeId = 0x7F00;
 

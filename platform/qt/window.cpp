@@ -364,6 +364,36 @@ static void destroyTree(Wnd *w, std::vector<Wnd *> &order)
     order.push_back(w);
 }
 
+// Owned pop-ups go with their owner. By handle: one may take others with it.
+static void destroyOwned(HWND h)
+{
+    std::vector<HWND> owned;
+    for (Wnd *o : allWnds())
+        if (!o->child && o->parent == h && !o->destroying)
+            owned.push_back(o->h);
+    for (HWND o : owned)
+        DestroyWindow(o);
+}
+
+// A window that is gone: out of the handle table, its class and its parent's
+// children, its device contexts and backing bitmap freed.
+static void unlink(Wnd *d)
+{
+    g_wnds.erase((uintptr_t)d->h);
+    if (d->cls)
+        d->cls->liveWindows--;
+    if (Wnd *p = d->child ? wndOf(d->parent) : nullptr) {
+        auto &ch = p->children;
+        ch.erase(std::remove(ch.begin(), ch.end(), d->h), ch.end());
+    }
+    for (HDC dc : d->dcs)
+        DeleteDC(dc);
+    d->dcs.clear();
+    if (d->backing)
+        DeleteObject(d->backing);
+    d->backing = nullptr;
+}
+
 BOOL DestroyWindow(HWND h)
 {
     Wnd *w = wndOf(h);
@@ -372,15 +402,8 @@ BOOL DestroyWindow(HWND h)
     if (w->destroying)
         return TRUE;
     holdWnd(w);
-    // Owned pop-ups go with their owner. By handle: one may take others with it.
-    if (!w->child) {
-        std::vector<HWND> owned;
-        for (Wnd *o : allWnds())
-            if (!o->child && o->parent == h && !o->destroying)
-                owned.push_back(o->h);
-        for (HWND o : owned)
-            DestroyWindow(o);
-    }
+    if (!w->child)
+        destroyOwned(h);
     dropFocusOf(w);
     bool wasActive = !w->child && g_active == h;
     HWND owner = w->child ? nullptr : w->parent;
@@ -391,21 +414,8 @@ BOOL DestroyWindow(HWND h)
         killAllTimers(d);
         sendTo(d, WM_NCDESTROY, 0, 0);
     }
-    for (Wnd *d : order) {
-        g_wnds.erase((uintptr_t)d->h);
-        if (d->cls)
-            d->cls->liveWindows--;
-        if (Wnd *p = d->child ? wndOf(d->parent) : nullptr) {
-            auto &ch = p->children;
-            ch.erase(std::remove(ch.begin(), ch.end(), d->h), ch.end());
-        }
-        for (HDC dc : d->dcs)
-            DeleteDC(dc);
-        d->dcs.clear();
-        if (d->backing)
-            DeleteObject(d->backing);
-        d->backing = nullptr;
-    }
+    for (Wnd *d : order)
+        unlink(d);
     // Widgets: the top of the tree deletes the widgets of its children with it.
     if (w->menu)
         destroyMenu(w->menu);

@@ -19,6 +19,7 @@
 
 namespace {
 
+namespace {
 struct Figure {
     int64_t t, bottom; // rows t .. bottom - 1
     int64_t cx, cy;    // centre column and row of the left / upper half
@@ -61,6 +62,7 @@ struct Figure {
         return halfWidth(Y);
     }
 };
+} // namespace
 
 void span(RasterObj *bm, int64_t y, int64_t x0, int64_t x1, uint32_t color)
 {

@@ -25,6 +25,7 @@ int64_t ceilDiv(__int128 num, __int128 den)
     return (int64_t)q;
 }
 
+namespace {
 struct Line {
     int64_t M0, m0; // start on the major and the minor axis
     int64_t sM;     // step on the major axis: +1 or -1
@@ -33,6 +34,7 @@ struct Line {
     // Minor offset of the k-th pixel: round(k * dm / adM), ties down.
     int64_t q(int64_t k) const { return ceilDiv((__int128)2 * k * dm - adM, (__int128)2 * adM); }
 };
+} // namespace
 
 // First k in [lo, hi] with pred(k) true, for a pred that is false then true; hi + 1 if none.
 template <class P> int64_t firstTrue(int64_t lo, int64_t hi, P pred)
@@ -48,25 +50,9 @@ template <class P> int64_t firstTrue(int64_t lo, int64_t hi, P pred)
     return a;
 }
 
-void drawLine(RasterObj *bm, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t color)
+// The pixels k = ka .. kb of the line that lie inside the bitmap; false for none.
+bool visible(const Line &L, int64_t majorSize, int64_t minorSize, int64_t m1, int64_t *pa, int64_t *pb)
 {
-    int64_t dx = x1 - x0, dy = y1 - y0;
-    bool steep = std::llabs(dy) > std::llabs(dx);
-    Line L;
-    int64_t majorSize, minorSize, m1;
-    if (steep) {
-        L = {y0, x0, dy > 0 ? 1 : -1, std::llabs(dy), dx};
-        majorSize = bm->h;
-        minorSize = bm->w;
-        m1 = x1;
-    } else {
-        L = {x0, y0, dx > 0 ? 1 : -1, std::llabs(dx), dy};
-        majorSize = bm->w;
-        minorSize = bm->h;
-        m1 = y1;
-    }
-    if (L.adM == 0 || majorSize == 0 || minorSize == 0)
-        return;
     // Pixels k = 0 .. adM - 1 whose major coordinate lies inside.
     int64_t ka, kb;
     if (L.sM > 0) {
@@ -81,7 +67,7 @@ void drawLine(RasterObj *bm, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uin
     if (kb > L.adM - 1)
         kb = L.adM - 1;
     if (ka > kb)
-        return;
+        return false;
     // The minor coordinate stays between the two end points; clip it only when
     // the line leaves the bitmap on that axis.
     if (L.m0 < 0 || m1 < 0 || L.m0 >= minorSize || m1 >= minorSize) {
@@ -94,8 +80,15 @@ void drawLine(RasterObj *bm, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uin
             kb = firstTrue(ka, kb, [&](int64_t k) { return minorAt(k) < 0; }) - 1;
         }
         if (ka > kb)
-            return;
+            return false;
     }
+    *pa = ka, *pb = kb;
+    return true;
+}
+
+// Sets the pixels ka .. kb of the line.
+void walk(RasterObj *bm, const Line &L, bool steep, int64_t ka, int64_t kb, uint32_t color)
+{
     // Walk with an exact remainder: 2k*dm - adM = q * den - r, 0 <= r < den.
     int64_t den = 2 * L.adM, step = 2 * L.dm;
     int64_t q = ka == 0 ? 0 : L.q(ka);
@@ -119,6 +112,30 @@ void drawLine(RasterObj *bm, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uin
             r -= den;
         }
     }
+}
+
+void drawLine(RasterObj *bm, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t color)
+{
+    int64_t dx = x1 - x0, dy = y1 - y0;
+    bool steep = std::llabs(dy) > std::llabs(dx);
+    Line L;
+    int64_t majorSize, minorSize, m1;
+    if (steep) {
+        L = {y0, x0, dy > 0 ? 1 : -1, std::llabs(dy), dx};
+        majorSize = bm->h;
+        minorSize = bm->w;
+        m1 = x1;
+    } else {
+        L = {x0, y0, dx > 0 ? 1 : -1, std::llabs(dx), dy};
+        majorSize = bm->w;
+        minorSize = bm->h;
+        m1 = y1;
+    }
+    if (L.adM == 0 || majorSize == 0 || minorSize == 0)
+        return;
+    int64_t ka, kb;
+    if (visible(L, majorSize, minorSize, m1, &ka, &kb))
+        walk(bm, L, steep, ka, kb, color);
 }
 
 } // namespace

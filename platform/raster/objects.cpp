@@ -13,6 +13,7 @@ namespace {
 constexpr uintptr_t kTag = (uintptr_t)0x47 << 56;
 constexpr uintptr_t kGenMask = 0xFFFFFF;
 
+namespace {
 struct Table {
     std::vector<RasterObj> slots;
     int freeHead = -1;
@@ -20,6 +21,7 @@ struct Table {
     uintptr_t stockH[NULL_PEN + 1] = {};
     Table();
 };
+} // namespace
 
 uintptr_t handleOf(int idx, uint32_t gen)
 {

@@ -15,6 +15,7 @@
 
 namespace {
 
+namespace {
 // What the menu bar's keyboard mode looks like from outside: the bar has Qt's focus,
 // its first item is highlighted and no menu is open.
 struct BarState {
@@ -26,6 +27,7 @@ struct BarState {
         return barFocused == o.barFocused && highlighted == o.highlighted && menuOpen == o.menuOpen;
     }
 };
+} // namespace
 
 BarState barState(QMenuBar *bar)
 {

@@ -16,7 +16,9 @@
 
 namespace {
 
+namespace {
 struct Expect { const char *cls; int id; const char *text; int x, y, w, h; };
+} // namespace
 
 const Expect kSettings[] = {
     {"BUTTON", 2, "OK", 9, 180, 40, 14},
@@ -53,7 +55,9 @@ const Expect kAbout[] = {
     {"STATIC", 0, "", 10, 10, -1, -1},
 };
 
+namespace {
 struct Shown { std::string cls; int id; std::string text; QRect rect; };
+} // namespace
 struct Dialog { std::string title; QRect client; QPoint frame, ownerOrigin; int bx = 0, by = 0, pixelSize = 0;
                 bool japanese = false; std::vector<Shown> items; };
 

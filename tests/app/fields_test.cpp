@@ -14,12 +14,14 @@
 #include "ui/fields.h"
 
 namespace {
+namespace {
 struct Entry {
     int id;             // 3 R, 4 z, 5 e
     const char *typed;
     double value;       // stored afterwards
     const char *shown;  // field text afterwards
 };
+} // namespace
 double stored(int id) { return id == 3 ? cs.r0_d : id == 4 ? cs.z : cs.e_d; }
 } // namespace
 

@@ -16,7 +16,9 @@ const uint32_t kGrey = 0xC0C0C0, kBlue = 0x0000FF, kBlack = 0x000000;
 // The program's own constants for degrees and for the full turn.
 const double kPi = 3.14159265, kTurn = 6.2831853;
 
+namespace {
 struct Pt { double x, y; };
+} // namespace
 
 Pt operator+(Pt a, Pt b) { return {a.x + b.x, a.y + b.y}; }
 
@@ -29,11 +31,13 @@ Pt turned(Pt p, double degrees)
 
 using Run = std::vector<Pt>; // points joined one to the next
 
+namespace {
 // The figure in the plane: y up, the drawing centre at the origin.
 struct PlaneFigure {
     std::vector<Run> blue, black;
     std::vector<std::pair<Pt, double>> circles; // centre and radius, black
 };
+} // namespace
 
 // The base curve: the slow arm R turns once while the arm e turns z times.
 Pt basePoint(double r, double e, double z, double phi)
@@ -92,6 +96,7 @@ PlaneFigure planeFigure(const UserFigure &u, double r, double e)
     return f;
 }
 
+namespace {
 // The back buffer with the drawing centre, and screen positions of plane points.
 struct Screen {
     int W = 0, H = 0;
@@ -111,6 +116,7 @@ struct Screen {
         return true;
     }
 };
+} // namespace
 
 // Some pixel near `p` has one of the colours; points off the buffer pass.
 bool shows(const Screen &s, Pt p, double tol, bool blackToo)
@@ -161,6 +167,7 @@ Pt onCircle(const std::pair<Pt, double> &c, double t)
 // from the exact shape.
 const double kVertexTol = 1e-6, kLineTol = 2, kCircleTol = 3;
 
+namespace {
 struct Misses {
     int count = 0;
     std::ostringstream first;
@@ -170,6 +177,7 @@ struct Misses {
             first << " " << what << " (" << p.x << ", " << p.y << ")";
     }
 };
+} // namespace
 
 void checkCoverage(const Screen &s, const PlaneFigure &f, Misses &m)
 {

@@ -106,10 +106,12 @@ template <class T> struct WhenShown {
     }
 };
 
+namespace {
 // What the save dialog showed when it opened.
 struct DialogSeen {
     QString name, filter, acceptText;
 };
+} // namespace
 
 QLineEdit *nameField(QFileDialog *fd) { return fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")); }
 
@@ -153,6 +155,7 @@ std::unique_ptr<WhenShown<QFileDialog>> answerSave(const std::string &path, Dial
     });
 }
 
+namespace {
 // Answers every message box that opens while it lives: a question (a box with
 // a "yes") with `question`, then back in the save dialog Escape if that was "no";
 // any other box with OK. Keeps the texts.
@@ -185,6 +188,7 @@ struct Boxes {
         timer.start();
     }
 };
+} // namespace
 
 void saveAs(HWND hwnd) { chooseWithKeys(hwnd, Qt::Key_F, Qt::Key_A); }
 

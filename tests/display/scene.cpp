@@ -25,6 +25,7 @@ void setState(double r0, double e, double z, int n4, Mode m)
     cs.anitest = false;
 }
 
+namespace {
 // The main window's back buffer for a W x H client, as the window makes it.
 struct Buffer {
     BackBuffer b = {};
@@ -53,6 +54,7 @@ struct Buffer {
         return s;
     }
 };
+} // namespace
 
 TEST(Scene, BufferGeometryAndCentre)
 {

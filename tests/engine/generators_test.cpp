@@ -19,6 +19,7 @@ void defaults(double z = 3)
     cs.z = z;
 }
 
+namespace {
 struct PointCase {
     const char *what;
     double z;
@@ -28,6 +29,7 @@ struct PointCase {
     double x, y, tol;
     double radius = 0; // when set: the distance from the centre, to 1e-5
 };
+} // namespace
 
 TEST(Generators, PointsOfBaseCurveAndEnvelopes)
 {
@@ -59,12 +61,14 @@ TEST(Generators, PointsOfBaseCurveAndEnvelopes)
     }
 }
 
+namespace {
 struct PivotCase {
     int ck1;
     double z;
     int t0;
     double x, y, tol;
 };
+} // namespace
 
 TEST(Generators, PivotForEverySideAndAngle)
 {

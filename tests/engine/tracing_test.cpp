@@ -27,10 +27,12 @@ void defaults(double z = 3, Mode m = modeIn, int t0 = 0)
     cs.e = 20;
 }
 
+namespace {
 struct Vertex {
     std::string xs, ys;
     double x, y;
 };
+} // namespace
 
 // The polylines of a stretch of file, each as its list of vertices.
 std::vector<std::vector<Vertex>> polylines(const std::string &text)
@@ -66,14 +68,20 @@ std::vector<std::vector<Vertex>> polylines(const std::string &text)
 std::vector<Vertex> baseCurve()
 {
     prerote();
-    auto p = polylines(captured([] { zirk01(nullptr, &dxfSink); }));
+    auto p = polylines(capturedOut([](Out &o) {
+        FileSink file = dxfPieces(&o);
+        zirk01(nullptr, &file);
+    }));
     return p.empty() ? std::vector<Vertex>{} : p[0];
 }
 
 std::vector<Vertex> envelope()
 {
     prerote();
-    auto p = polylines(captured([] { zirk02(nullptr, &dxfSink); }));
+    auto p = polylines(capturedOut([](Out &o) {
+        FileSink file = dxfPieces(&o);
+        zirk02(nullptr, &file);
+    }));
     return p.empty() ? std::vector<Vertex>{} : p[0];
 }
 
@@ -108,11 +116,13 @@ TEST(TraceToFile, NegativeZGivesTheSameCounts)
     }
 }
 
+namespace {
 struct PassCase {
     Mode mode;
     int ck1, n0;
     size_t polylines;
 };
+} // namespace
 
 TEST(TraceToFile, EnvelopePassesPerModeRestoreTheSide)
 {
@@ -120,7 +130,10 @@ TEST(TraceToFile, EnvelopePassesPerModeRestoreTheSide)
     for (const auto &c : cases) {
         defaults(3, c.mode);
         prerote();
-        auto p = polylines(captured([] { envelopePasses(nullptr, &dxfSink); }));
+        auto p = polylines(capturedOut([](Out &o) {
+        FileSink file = dxfPieces(&o);
+        envelopePasses(nullptr, &file);
+    }));
         ASSERT_EQ(p.size(), c.polylines) << modeName(c.mode);
         for (const auto &pl : p)
             EXPECT_EQ(pl.size(), 90u) << modeName(c.mode);
@@ -133,7 +146,10 @@ TEST(TraceToFile, AllDrawsTheOuterEnvelopeFirst)
 {
     defaults(3, modeAll);
     prerote();
-    auto p = polylines(captured([] { envelopePasses(nullptr, &dxfSink); }));
+    auto p = polylines(capturedOut([](Out &o) {
+        FileSink file = dxfPieces(&o);
+        envelopePasses(nullptr, &file);
+    }));
     ASSERT_EQ(p.size(), 2u);
     // Segment 0 bulges outward on the outer side (r0 + 2e at its middle) and inward
     // on the inner side (r0 - 2e).
@@ -148,6 +164,7 @@ TEST(TraceToFile, AllDrawsTheOuterEnvelopeFirst)
         EXPECT_EQ(p[0][i].xs + p[0][i].ys, out[i].xs + out[i].ys) << i;
 }
 
+namespace {
 // The calls a whole-figure trace makes, written down in the sink's own context as
 // they come: "c" a circle, "o" an envelope polyline and "b" the base curve with
 // their vertex counts; "?" a vertex of the wrong colour.
@@ -156,6 +173,7 @@ struct Record {
     int vertices = 0;
     bool colour = false;
 };
+} // namespace
 
 void recOpen(void *ctx, bool colour)
 {
@@ -278,6 +296,7 @@ TEST(TraceToFile, ModeOutWithZOneOnlyShiftsTheBaseCurve)
     }
 }
 
+namespace {
 // A black 400 x 300 raster with a white pen, and what a trace drew on it.
 struct Raster {
     HDC dc = CreateCompatibleDC(0);
@@ -310,6 +329,7 @@ struct ScreenCase {
     bool base;
     int pts[3][2];
 };
+} // namespace
 
 TEST(TraceToScreen, FirstPointsLandOnTheTruncatedPixels)
 {
@@ -327,7 +347,7 @@ TEST(TraceToScreen, FirstPointsLandOnTheTruncatedPixels)
         Raster r;
         prerote();
         // Drawing on the screen must not touch the output file.
-        std::string file = captured([&] {
+        std::string file = reachingFile([&] {
             if (c.base)
                 zirk01(r.dc, nullptr);
             else

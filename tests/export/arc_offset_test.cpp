@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "export/arcs.h"
-#include "export/figure.h"
-#include "export/measures.h"
+#include "geometry/arcs.h"
+#include "geometry/figure.h"
+#include "geometry/measures.h"
 
 namespace {
 

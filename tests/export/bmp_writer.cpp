@@ -15,7 +15,7 @@ namespace {
 // The writer's output, in memory.
 std::vector<unsigned char> written(HBITMAP bmp, int *result)
 {
-    std::string out = captured([&] { *result = saveBMP(nullptr, "picture.bmp", bmp, nullptr); });
+    std::string out = captured([&](const Sink &s) { *result = writeBmp(s, bmp); });
     return std::vector<unsigned char>(out.begin(), out.end());
 }
 

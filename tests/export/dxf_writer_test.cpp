@@ -53,13 +53,15 @@ int lastRc;
 // The file writef writes; lastRc holds what it returned.
 std::string file()
 {
-    return captured([] { lastRc = writef(); });
+    return captured([](const Sink &s) { lastRc = writeTraces(s); });
 }
 
+namespace {
 struct Entity {
     std::string kind;
     std::vector<std::pair<std::string, std::string>> groups; // code, value after the kind
 };
+} // namespace
 
 // The file as its entities, in order (the header's groups are skipped).
 std::vector<Entity> entities(const std::string &text)
@@ -125,28 +127,28 @@ TEST(DxfPieces, EachPieceExactly)
     cs = CurveState{};
     const struct {
         const char *what;
-        std::function<void()> write;
+        std::function<void(Out &)> write;
         std::string text;
     } cases[] = {
-        {"header", [] { wtext0(); }, header},
-        {"polyline, colour", [] { wtext1(true); },
+        {"header", [](Out &o) { wtext0(o); }, header},
+        {"polyline, colour", [](Out &o) { wtext1(o, true); },
          "POLYLINE\n 8\n0\n 62\n  4\n 66\n  1\n 10\n0.0\n 20\n0.0\n 70\n  1\n 0\n"},
-        {"polyline", [] { wtext1(false); }, "POLYLINE\n 8\n0\n 66\n  1\n 10\n0.0\n 20\n0.0\n 70\n  1\n 0\n"},
-        {"vertex, colour", [] { wtext2(139.2712, -0.0000013, true); },
+        {"polyline", [](Out &o) { wtext1(o, false); }, "POLYLINE\n 8\n0\n 66\n  1\n 10\n0.0\n 20\n0.0\n 70\n  1\n 0\n"},
+        {"vertex, colour", [](Out &o) { wtext2(o, 139.2712, -0.0000013, true); },
          "VERTEX\n 8\n0\n 62\n  4\n 10\n139.271200\n 20\n-0.000001\n 0\n"},
-        {"vertex", [] { wtext2(-20, 0, false); }, "VERTEX\n 8\n0\n 10\n-20.000000\n 20\n0.000000\n 0\n"},
-        {"circle", [] { cir1(50, -20, 0); }, "CIRCLE\n 8\n0\n 10\n-20.000000\n 20\n0.000000\n 40\n50.000000\n 0\n"},
-        {"seqend", [] { wtext3(); }, "SEQEND\n 0\n"},
-        {"end", [] { wtext4(); }, "ENDSEC\n 0\nEOF"},
+        {"vertex", [](Out &o) { wtext2(o, -20, 0, false); }, "VERTEX\n 8\n0\n 10\n-20.000000\n 20\n0.000000\n 0\n"},
+        {"circle", [](Out &o) { cir1(o, 50, -20, 0); }, "CIRCLE\n 8\n0\n 10\n-20.000000\n 20\n0.000000\n 40\n50.000000\n 0\n"},
+        {"seqend", [](Out &o) { wtext3(o); }, "SEQEND\n 0\n"},
+        {"end", [](Out &o) { wtext4(o); }, "ENDSEC\n 0\nEOF"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(captured(c.write), c.text) << c.what;
+        EXPECT_EQ(capturedOut(c.write), c.text) << c.what;
     EXPECT_EQ(sizeof header - 1, 190u);
-    EXPECT_EQ(captured([] { wtext1(true); }).size(), 57u);
-    EXPECT_EQ(captured([] { wtext1(false); }).size(), 49u);
-    EXPECT_EQ(captured([] { wtext2(1, 2, true); }).size(), 33u + 16);
-    EXPECT_EQ(captured([] { wtext2(1, 2, false); }).size(), 25u + 16);
-    EXPECT_EQ(captured([] { cir1(1, 2, 3); }).size(), 30u + 24);
+    EXPECT_EQ(capturedOut([](Out &o) { wtext1(o, true); }).size(), 57u);
+    EXPECT_EQ(capturedOut([](Out &o) { wtext1(o, false); }).size(), 49u);
+    EXPECT_EQ(capturedOut([](Out &o) { wtext2(o, 1, 2, true); }).size(), 33u + 16);
+    EXPECT_EQ(capturedOut([](Out &o) { wtext2(o, 1, 2, false); }).size(), 25u + 16);
+    EXPECT_EQ(capturedOut([](Out &o) { cir1(o, 1, 2, 3); }).size(), 30u + 24);
 }
 
 TEST(DxfPieces, CircleCentreAddsTheDrawingCentre)
@@ -154,7 +156,7 @@ TEST(DxfPieces, CircleCentreAddsTheDrawingCentre)
     cs = CurveState{};
     cs.x01 = 200;
     cs.y01 = -150;
-    EXPECT_EQ(captured([] { cir1(30, 0.5, 0); }),
+    EXPECT_EQ(capturedOut([](Out &o) { cir1(o, 30, 0.5, 0); }),
               "CIRCLE\n 8\n0\n 10\n200.500000\n 20\n-150.000000\n 40\n30.000000\n 0\n");
 }
 
@@ -175,7 +177,7 @@ TEST(DxfNumbers, WrittenAsPercentFWrites)
         {1e-300, "0.000000"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(captured([&] { wtext2(c.v, 0, false); }),
+        EXPECT_EQ(capturedOut([&](Out &o) { wtext2(o, c.v, 0, false); }),
                   std::string("VERTEX\n 8\n0\n 10\n") + c.text + "\n 20\n0.000000\n 0\n")
             << c.text;
 }
@@ -211,9 +213,9 @@ TEST(DxfNumbers, AgreeWithTheCLibraryOnRandomValues)
         want += std::string("VERTEX\n 8\n0\n 10\n") + tmp.data() + "\n 20\n" + tmp.data() + "\n 0\n";
     }
     cs = CurveState{};
-    std::string got = captured([&] {
+    std::string got = capturedOut([&](Out &o) {
         for (double v : vs)
-            wtext2(v, v, false);
+            wtext2(o, v, v, false);
     });
     ASSERT_EQ(got.size(), want.size());
     size_t at = std::mismatch(got.begin(), got.end(), want.begin()).first - got.begin();
@@ -267,6 +269,7 @@ TEST(DxfFile, DefaultsMatchTheKeptCopy)
     EXPECT_TRUE(f == want) << "the default drawing differs from " << kept;
 }
 
+namespace {
 struct ShapeCase {
     const char *what;
     double r, e, z;
@@ -275,6 +278,7 @@ struct ShapeCase {
     const char *outline;
     const char *r1, *r2; // circle radii
 };
+} // namespace
 
 TEST(DxfFile, EntitiesPerModeAndLimit)
 {
@@ -365,7 +369,7 @@ TEST(DxfFile, FailedWriteIsReported)
     EXPECT_EQ(cs.r0, 120);
     EXPECT_EQ(cs.ck1, 0);
     // Good writes afterwards succeed again, piece by piece and whole.
-    EXPECT_EQ(captured([] { wtext3(); }), "SEQEND\n 0\n");
+    EXPECT_EQ(reachingFile([] { wtext3(); }), "SEQEND\n 0\n");
     std::string f = file();
     EXPECT_EQ(lastRc, 0);
     EXPECT_EQ(f.substr(f.size() - 3), "EOF");

@@ -13,13 +13,14 @@
 #include <string>
 
 #include "engine/curve_state.h"
-#include "export/figure.h"
-#include "export/numfmt.h"
-#include "export/offset.h"
+#include "geometry/figure.h"
+#include "base/numfmt.h"
+#include "geometry/offset.h"
 #include "support/true_curves.h"
 
 namespace {
 
+namespace {
 struct Case {
     const char *what;
     double R, e, z;
@@ -27,6 +28,7 @@ struct Case {
     double A, D, T;
     bool flat = false; // the inner envelope is a line traced there and back: no inside
 };
+} // namespace
 
 const Case cases[] = {
     {"rotor", 120, 20, 3, 0, 0, 0, 0.2, 1e-3},
@@ -47,7 +49,9 @@ const Case cases[] = {
     {"base curve with loops, z 5, turned", 120, 50, 5, 1, 30, 1.5, 0, 1e-3},
 };
 
+namespace {
 void PrintTo(const Case &c, std::ostream *os) { *os << c.what; }
+} // namespace
 
 void setState(const Case &c)
 {
@@ -82,10 +86,12 @@ int repeated(const std::vector<Pt> &c)
     return n;
 }
 
+namespace {
 struct Truth {
     TrueFigure f;
     std::vector<TrueCurve> curves; // base, inner, outer
 };
+} // namespace
 
 // Traced finely enough that the chords stray a small part of the tolerance.
 Truth truth(const Case &c)
@@ -99,7 +105,9 @@ Truth truth(const Case &c)
                 TrueCurve(trueEnvelope(f, 1, m), cell)}};
 }
 
+namespace {
 class Offset : public testing::TestWithParam<Case> {};
+} // namespace
 
 TEST_P(Offset, TrueToTheCurvesBothWays)
 {

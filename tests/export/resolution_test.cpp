@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "engine/curve_state.h"
-#include "export/figure.h"
-#include "export/resolution.h"
+#include "geometry/figure.h"
+#include "geometry/resolution.h"
 
 namespace {
 

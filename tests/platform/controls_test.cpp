@@ -28,7 +28,6 @@ std::vector<int> clicks(HWND parent)
 bool checked(HWND parent, int id) { return IsDlgButtonChecked(parent, id) == BST_CHECKED; }
 // A point on the radio indicator, the part Qt lets one click.
 QPoint indicator(QWidget *w) { return QPoint(6, w->height() / 2); }
-} // namespace
 
 class RadioTest : public WinTest {
 protected:
@@ -46,6 +45,7 @@ protected:
         g_log.clear();
     }
 };
+} // namespace
 
 TEST_F(RadioTest, FocusFromTheProgramSelectsAnUncheckedRadioButton)
 {

@@ -12,6 +12,7 @@ using namespace dlgtest;
 
 namespace {
 
+namespace {
 struct DlgLog {
     HWND dlg = nullptr;
     WPARAM initFocus = 0;
@@ -23,6 +24,7 @@ struct DlgLog {
     int closes = 0;
     std::vector<std::pair<int, int>> commands;
 };
+} // namespace
 DlgLog g_dlg;
 
 INT_PTR testProc(HWND h, UINT msg, WPARAM wp, LPARAM lp)

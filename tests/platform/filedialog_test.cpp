@@ -28,6 +28,7 @@ QString freshDir(const char *name)
     return d;
 }
 
+namespace {
 struct Save {
     OPENFILENAMEA ofn = {};
     char file[260] = {};
@@ -48,6 +49,7 @@ struct Save {
     std::string name() const { return std::string(file + ofn.nFileOffset); }
     std::string ext() const { return std::string(file + ofn.nFileExtension); }
 };
+} // namespace
 
 QFileDialog *shownDialog()
 {

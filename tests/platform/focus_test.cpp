@@ -15,11 +15,12 @@ namespace {
 
 enum { ID_A = 3, ID_B = 4, COMMIT = 900 };
 
+namespace {
 struct Fields {
     HWND top, a, b;
 };
-
 } // namespace
+
 
 class FocusTest : public WinTest {
 protected:
@@ -53,6 +54,7 @@ protected:
         };
     }
 };
+} // namespace
 
 TEST_F(FocusTest, KillFocusAndItsCommitRunBeforeSetFocusReturns)
 {

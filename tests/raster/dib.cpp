@@ -7,6 +7,7 @@
 
 namespace {
 
+namespace {
 struct Source {
     HBITMAP bmp;
     int w, h;
@@ -22,6 +23,7 @@ struct Source {
     }
     ~Source() { DeleteObject(bmp); }
 };
+} // namespace
 
 BITMAPINFO header(int w, int h)
 {

@@ -13,6 +13,7 @@ namespace {
 
 const COLORREF kInk = RGB(255, 0, 0);
 
+namespace {
 struct Canvas {
     HDC dc;
     HBITMAP bmp;
@@ -49,6 +50,7 @@ struct Canvas {
         return s;
     }
 };
+} // namespace
 
 using Pixels = std::set<std::pair<int, int>>;
 

@@ -11,6 +11,7 @@ namespace {
 const uint32_t kPenPx = 0xFF0000;   // RGB(255, 0, 0) as a pixel
 const uint32_t kBrushPx = 0x00FF00; // RGB(0, 255, 0)
 
+namespace {
 struct Canvas {
     HDC dc;
     HBITMAP bmp;
@@ -41,6 +42,7 @@ struct Canvas {
         return px[y * stride + x];
     }
 };
+} // namespace
 
 TEST(RasterFill, EdgesAndClipping)
 {
@@ -81,9 +83,11 @@ TEST(RasterFill, StockBrushes)
     EXPECT_FALSE(rasterBrushColor((HBRUSH)GetStockObject(NULL_BRUSH), &c));
 }
 
+namespace {
 struct Box {
     int x0, y0, x1, y1; // inclusive bounds of the pixels drawn, x0 > x1 when none
 };
+} // namespace
 
 Box drawnBox(const Canvas &cv)
 {

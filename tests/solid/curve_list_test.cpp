@@ -22,13 +22,21 @@
 
 namespace {
 
+namespace {
 struct Outcome {
     int status;
     std::string out, err;
 };
+} // namespace
 
-Outcome solid(const std::string &list, const char *kind = "stl", const char *h = "5")
+// Runs zirkora-solid on the list with a solid line "solid KIND H" put after its
+// first line, unless the list has none or its own (kind null).
+Outcome solid(const std::string &given, const char *kind = "stl", const char *h = "5")
 {
+    std::string list = given;
+    size_t eol = list.find('\n');
+    if (kind && eol != std::string::npos)
+        list.insert(eol + 1, std::string("solid ") + kind + " " + h + "\n");
     std::string bin = std::string(ZIRKORA_EXPORT_BIN);
     bin = bin.substr(0, bin.rfind('/')) + "/zirkora-solid";
     std::string dir = std::string(ZIRKORA_TEST_TMP) + "/solid-" + std::to_string(getpid());
@@ -36,7 +44,7 @@ Outcome solid(const std::string &list, const char *kind = "stl", const char *h =
     FILE *f = std::fopen(in.c_str(), "wb");
     std::fwrite(list.data(), 1, list.size(), f);
     std::fclose(f);
-    int st = std::system((bin + " " + kind + " " + h + " < " + in + " > " + out + " 2> " + err).c_str());
+    int st = std::system((bin + " < " + in + " > " + out + " 2> " + err).c_str());
     Outcome r = {WIFEXITED(st) ? WEXITSTATUS(st) : -1, slurp(out), slurp(err)};
     unlink(in.c_str()), unlink(out.c_str()), unlink(err.c_str());
     return r;
@@ -141,6 +149,54 @@ TEST(CurveList, BadListsAndEmptyPartsAreRefused)
         EXPECT_EQ(r.status, 2) << h;
         EXPECT_TRUE(r.out.empty());
     }
+}
+
+// What to make travels in the list's second line: the kind, H, the tolerance
+// (0 < T <= 1000) and the unit, the last two optional; anything else is refused.
+TEST(CurveList, TheSolidLineSaysWhatToMake)
+{
+    const struct {
+        const char *line;
+        bool good;
+    } cases[] = {
+        {"solid stl 5\n", true},
+        {"solid step 5 0.5\n", true},
+        {"solid step 5 1000 in\n", true},
+        {"solid step 10000 0.001 mm\n", true},
+        {"", false},
+        {"solid\n", false},
+        {"solid gif 5\n", false},
+        {"solid step\n", false},
+        {"solid step 5 0\n", false},
+        {"solid step 5 1001\n", false},
+        {"solid step 5 nan\n", false},
+        {"solid step 5 0.001 cm\n", false},
+        {"solid step 5 0.001 mm extra\n", false},
+        {"solid  step 5\n", false},
+        {"solid step 5 \n", false},
+        {"solids step 5\n", false},
+    };
+    for (const auto &c : cases) {
+        Outcome r = solid(std::string("zirkora-curves 1\n") + c.line + square + "end\n", nullptr);
+        EXPECT_EQ(r.status, c.good ? 0 : 2) << c.line << r.err;
+        EXPECT_EQ(r.out.empty(), !c.good) << c.line;
+        if (!c.good)
+            EXPECT_NE(r.err.find("the second line is not \"solid step|stl H [T [mm|in]]\" with 0 < H <= 10000 and "
+                                 "0 < T <= 1000"),
+                      std::string::npos)
+                << r.err;
+    }
+    // The kind and the unit are the file's: a STEP file in inches says so.
+    Outcome in = solid(std::string("zirkora-curves 1\nsolid step 5 0.001 in\n") + square + "end\n", nullptr);
+    EXPECT_NE(in.out.find("INCH"), std::string::npos);
+    Outcome mm = solid(std::string("zirkora-curves 1\nsolid step 5\n") + square + "end\n", nullptr);
+    EXPECT_EQ(mm.out.find("INCH"), std::string::npos);
+    EXPECT_EQ(mm.out.compare(0, 13, "ISO-10303-21;"), 0);
+    // Arguments are not how it is told any more.
+    std::string bin = std::string(ZIRKORA_EXPORT_BIN);
+    bin = bin.substr(0, bin.rfind('/')) + "/zirkora-solid";
+    int st = std::system((bin + " stl 5 < /dev/null > /dev/null 2>&1").c_str());
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 2);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/true_curves.h"
+
 namespace exact {
 
 struct P {
@@ -28,8 +30,8 @@ inline std::vector<P> base(const Design &d, int steps)
     std::vector<P> c;
     double shift = d.mode == "in" ? 0 : d.e;
     for (int i = 0; i < steps; i++) {
-        double a = 2 * M_PI * d.z * i / steps;
-        c.push_back({d.R * std::cos(a / d.z) + d.e * std::cos(a) + shift, d.R * std::sin(a / d.z) + d.e * std::sin(a)});
+        TPt p = basePointAt(d.R, d.e, d.z, 2 * M_PI * i / steps);
+        c.push_back({p.x + shift, p.y});
     }
     return c;
 }
@@ -40,18 +42,15 @@ inline std::vector<P> base(const Design &d, int steps)
 inline std::vector<P> envelope(const Design &d, bool outer, int stepsPerSegment)
 {
     std::vector<P> c;
-    double z = d.z, e = d.e, R = d.R;
-    double shift = d.mode == "in" ? -e : 0;
+    double z = d.z;
+    double shift = d.mode == "in" ? -d.e : 0;
     int segs = std::abs(d.z);
     for (int i = 0; i < segs; i++) {
-        double s = (i % 2 == 0) == !outer ? 1 : -1;
+        int s = (i % 2 == 0) == !outer ? 1 : -1;
         for (int j = 0; j < stepsPerSegment; j++) {
             double p = ((i + (double)j / stepsPerSegment) / (2 * z) + 1 / (4 * z)) * 2 * M_PI;
-            double sz = std::sin(z * p);
-            double g = s * 2 * e * std::cos(z * p) * std::sqrt(1 - (z * e / R) * (z * e / R) * sz * sz);
-            double q = z * e * e / R * std::sin(2 * z * p);
-            double t = 2 * p;
-            c.push_back({(R + g) * std::cos(t) - q * std::sin(t) + shift, (R + g) * std::sin(t) + q * std::cos(t)});
+            TPt q = envelopePointAt(d.R, d.e, z, s, p);
+            c.push_back({q.x + shift, q.y});
         }
     }
     return c;

@@ -44,16 +44,8 @@ TEST(SolidRefusals, BadThicknessOrNoRegionLeaveNoFile)
         {{"--z", "2", "--n", "1", "--thickness", "5"}, "x.step", "part inner leaves no region"},
     };
     for (const auto &c : cases) {
-        std::string out = tmp(c.file);
-        std::vector<std::string> args = c.args;
-        args.insert(args.begin(), {"-o", out});
-        if (c.args == std::vector<std::string>{"--thickness"})
-            args = {"-o", out, "--thickness"};
-        SCOPED_TRACE(::testing::PrintToString(args));
-        Result r = runExport(args);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-        EXPECT_FALSE(exists(out));
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        expectRefused(c.args, c.says, c.file);
     }
     // --info measures the drawing: a thickness, given or from a design, is refused.
     std::string design = tmp("design.json");

@@ -43,6 +43,7 @@ namespace {
 
 using exact::P;
 
+namespace {
 // One part and where its true wall is: the curve itself, or its parallel at
 // offset (the clearance) from it.
 struct Part {
@@ -64,6 +65,7 @@ struct Case {
     bool polygonal;  // each part's region is its curve's polygon (no outline taken)
     std::vector<Part> parts;
 };
+} // namespace
 
 // The cases, their true curves traced 20 000 steps to a segment.
 std::vector<Case> makeCases()
@@ -173,10 +175,12 @@ double footArea(const TopoDS_Shape &s)
     return 0;
 }
 
+namespace {
 struct Read {
     std::string name;
     TopoDS_Shape shape;
 };
+} // namespace
 
 std::vector<Read> readStep(const std::string &path)
 {
@@ -319,9 +323,11 @@ TEST(SolidFiles, DesignStandardOutputPartsAndUnits)
     EXPECT_NEAR(box[1].CornerMin().Y(), box[0].CornerMin().Y() * 25.4, 1e-4);
 }
 
+namespace {
 struct Triangle {
     float n[3], v[3][3];
 };
+} // namespace
 
 std::vector<Triangle> readStl(const std::string &bytes)
 {
@@ -339,6 +345,7 @@ std::vector<Triangle> readStl(const std::string &bytes)
     return t;
 }
 
+namespace {
 // What a slicer sees of an STL file: the edges that do not come back the other
 // way, the worst normal, the farthest vertex from the parts' true walls and the
 // volume.
@@ -346,6 +353,7 @@ struct Mesh {
     size_t unmatched = 0;
     double normalOff = 0, worst = 0, volume = 0;
 };
+} // namespace
 
 Mesh meshOf(const std::string &bytes, const std::vector<Part> &parts, double H)
 {
@@ -423,11 +431,13 @@ TEST(SolidFiles, StlIsClosedOutwardAndOnTheTrueWalls)
     }
 }
 
+namespace {
 // What --info says of each curve of a chain of arcs: its area, vertices and arcs.
 struct ArcsInfo {
     double area;
     int vertices, arcs;
 };
+} // namespace
 
 std::map<std::string, ArcsInfo> arcsInfo(const std::vector<std::string> &args)
 {

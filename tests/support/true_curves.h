@@ -57,13 +57,31 @@ inline TPt moveEnvelope(const TrueFigure &f, TPt p)
     return turnAbout(p, degrees(f.t0) * (f.z - 1) / f.z, pv);
 }
 
+// The base curve's point at the angle a of the arm R, before any motion.
+inline TPt basePointAt(double R, double e, double z, double a)
+{
+    return {R * std::cos(a) + e * std::cos(z * a), R * std::sin(a) + e * std::sin(z * a)};
+}
+
+// The envelope's point at the parameter p of a segment of sign s (±1), before any
+// motion: (R + g) u + q v along u = (cos 2p, sin 2p) and v = (-sin 2p, cos 2p).
+inline TPt envelopePointAt(double R, double e, double z, int s, double p)
+{
+    double c = std::pow(z * e / R, 2), k = z * e * e / R, zp = z * p;
+    double g = 2 * s * e * std::cos(zp) * std::sqrt(std::max(0.0, 1 - c * std::pow(std::sin(zp), 2)));
+    double q = k * std::sin(2 * zp);
+    double th = 2 * p;
+    TPt u = {std::cos(th), std::sin(th)}, v = {-std::sin(th), std::cos(th)};
+    return {(R + g) * u.x + q * v.x, (R + g) * u.y + q * v.y};
+}
+
 // The base curve over one turn, n points, counter-clockwise.
 inline std::vector<TPt> trueBase(const TrueFigure &f, int n)
 {
     std::vector<TPt> c;
     for (int i = 0; i < n; i++) {
         double a = 2 * M_PI * i / n;
-        c.push_back(moveBase(f, {f.R * std::cos(a) + f.e * std::cos(f.z * a), f.R * std::sin(a) + f.e * std::sin(f.z * a)}));
+        c.push_back(moveBase(f, basePointAt(f.R, f.e, f.z, a)));
     }
     return c;
 }
@@ -74,19 +92,13 @@ inline std::vector<TPt> trueBase(const TrueFigure &f, int n)
 inline std::vector<TPt> trueEnvelope(const TrueFigure &f, int side, int m)
 {
     int segs = std::abs((int)f.z);
-    double c = std::pow(f.z * f.e / f.R, 2), k = f.z * f.e * f.e / f.R;
     std::vector<TPt> out;
     for (int j = 0; j < segs * m; j++) {
         double th = 2 * M_PI * j / (segs * m) + M_PI / std::fabs(f.z); // the polar angle 2p: j = i m at the corners
         double p = th / 2;
-        double zp = f.z * p;
         // g has the sign of the side whatever the segment: s cos(zp) <= 0 inside.
-        double g = 2 * f.e * std::fabs(std::cos(zp)) * std::sqrt(std::max(0.0, 1 - c * std::pow(std::sin(zp), 2)));
-        if (side == 0)
-            g = -g;
-        double q = k * std::sin(2 * zp);
-        TPt u = {std::cos(th), std::sin(th)}, v = {-std::sin(th), std::cos(th)};
-        out.push_back(moveEnvelope(f, {(f.R + g) * u.x + q * v.x, (f.R + g) * u.y + q * v.y}));
+        int s = (std::cos(f.z * p) >= 0 ? 1 : -1) * (side == 0 ? -1 : 1);
+        out.push_back(moveEnvelope(f, envelopePointAt(f.R, f.e, f.z, s, p)));
     }
     return out;
 }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "support/true_curves.h"
 #include "tool/picture.h"
 #include "tool/run_export.h"
 
@@ -26,9 +27,11 @@ namespace {
 
 using C = std::complex<double>;
 
+namespace {
 struct V {
     double x, y, b;
 };
+} // namespace
 using Chain = std::vector<V>;
 
 double real(const std::string &s)
@@ -75,6 +78,7 @@ std::vector<Chain> readChains(const std::string &dxf, std::vector<bool> *closed)
 // the pivot by t0 z / (z - 1) after shifting it by e, and the rotor of mode "in"
 // by t0 (z - 1) / z after shifting it by -e.
 
+namespace {
 struct Figure {
     double R, e;
     int z;
@@ -89,6 +93,7 @@ struct Figure {
                 "--t0", std::to_string(t0), "--arcs", "--tolerance", t};
     }
 };
+} // namespace
 
 // The case's name in the test's own: z3_in_R120_e20_t0_30, zm7 for z = -7.
 std::string caseName(const Figure &f)
@@ -100,10 +105,13 @@ std::string caseName(const Figure &f)
     return "z" + num(f.z) + "_" + f.mode + "_R" + num(f.R) + "_e" + num(f.e) + "_t0_" + num(f.t0);
 }
 
+namespace {
 void PrintTo(const Figure &f, std::ostream *os) { *os << caseName(f) << " T " << f.T; }
+} // namespace
 
 constexpr double progPi = 3.14159265;
 
+namespace {
 struct Truth {
     std::vector<C> pts;     // the fine trace, closed (the last joins the first)
     std::vector<C> corners; // where the curve has no tangent
@@ -117,13 +125,15 @@ struct Motion {
         return ((p + shift) * std::polar(1.0, -tau) - pivot) * std::polar(1.0, by) + pivot;
     }
 };
+} // namespace
 
 Truth baseCurve(const Figure &f, const Motion &m, bool outer, int steps)
 {
     Truth t;
     double z = f.z;
     auto at = [&](double u) {
-        C p = f.R * std::polar(1.0, u / z) + f.e * std::polar(1.0, u);
+        TPt q = basePointAt(f.R, f.e, z, u / z);
+        C p(q.x, q.y);
         if (!outer)
             return p;
         if (f.z == 1)
@@ -146,13 +156,13 @@ Truth baseCurve(const Figure &f, const Motion &m, bool outer, int steps)
 Truth envelope(const Figure &f, const Motion &m, int ck1, bool moves, int steps)
 {
     Truth t;
-    double z = f.z, c = std::pow(z * f.e / f.R, 2);
+    double z = f.z;
     for (int i = 0; i < std::abs(f.z); i++) {
         int s = ck1 == 0 ? 1 - 2 * (i % 2) : 2 * (i % 2) - 1;
         for (int k = 0; k < steps; k++) {
             double p = ((i + (double)k / steps) / (2 * z) + 1 / (4 * z)) * 2 * M_PI;
-            double g = 2 * s * f.e * std::cos(z * p) * std::sqrt(std::max(0.0, 1 - c * std::pow(std::sin(z * p), 2)));
-            C pt = std::polar(1.0, 2 * p) * C(f.R + g, f.z * f.e * f.e / f.R * std::sin(2 * z * p));
+            TPt q = envelopePointAt(f.R, f.e, z, s, p);
+            C pt(q.x, q.y);
             if (moves)
                 pt = m.turn(pt, -f.e, m.tau * (z - 1) / z);
             t.pts.push_back(pt);
@@ -250,10 +260,12 @@ double nearestOf(size_t n, size_t *hint, size_t window, double limit, D dist)
     return best;
 }
 
+namespace {
 struct Report {
     double toArcs = 0, toCurve = 0, joint = 0; // largest distances, largest tangent jump
     size_t missingCorners = 0, repeats = 0;
 };
+} // namespace
 
 Report check(const Chain &ch, const Truth &t, double T, double scale)
 {
@@ -305,7 +317,9 @@ const Figure figures[] = {
     {10000, 100, 100, "all", 0, 0.001}, // the largest figure, cusps and K = z
 };
 
+namespace {
 class ExportArcsTable : public testing::TestWithParam<Figure> {};
+} // namespace
 
 TEST_P(ExportArcsTable, ChainsLieWithinTheToleranceOfTheTrueCurves)
 {
@@ -339,6 +353,7 @@ TEST_P(ExportArcsTable, ChainsLieWithinTheToleranceOfTheTrueCurves)
     }
 }
 
+namespace {
 // With --clearance D each envelope's arcs lie at D from its true curve within T,
 // on the side the clearance moves it (the rotor in, the housing out), and the true
 // parallel at D (the curve's points moved D along their normals, round about the
@@ -350,10 +365,15 @@ struct Clearance {
     double D;      // below 0: no --clearance
     double A = 0;  // 0: no --base-offset
 };
+} // namespace
 
+namespace {
 void PrintTo(const Clearance &c, std::ostream *os) { *os << caseName(c.f) << " D " << c.D << " A " << c.A; }
+} // namespace
 
+namespace {
 class ExportArcsClearance : public testing::TestWithParam<Clearance> {};
+} // namespace
 
 TEST_P(ExportArcsClearance, GivesTheTrueParallels)
 {
@@ -652,17 +672,15 @@ TEST(ExportArcs, OffsetsNearTheMiddle)
         for (const std::string &a : k.args)
             said += a + " ";
         SCOPED_TRACE(said);
-        std::string out = tmp("middle.dxf");
         std::vector<std::string> args = k.args;
-        args.insert(args.end(), {"--arcs", "-o", out});
-        Result r = runExport(args);
+        args.push_back("--arcs");
         if (k.refused) {
-            EXPECT_EQ(r.status, 2);
-            EXPECT_NE(r.err.find("zirkora-export: " + k.args[k.args.size() - 2] + " leaves no curve"), std::string::npos)
-                << r.err;
-            EXPECT_NE(access(out.c_str(), F_OK), 0) << "a file was made";
+            expectRefused(args, "zirkora-export: " + k.args[k.args.size() - 2] + " leaves no curve", "middle.dxf");
             continue;
         }
+        std::string out = tmp("middle.dxf");
+        args.insert(args.end(), {"-o", out});
+        Result r = runExport(args);
         ASSERT_EQ(r.status, 0) << r.err;
         std::vector<bool> closed;
         std::vector<Chain> chains = readChains(slurp(out), &closed);
@@ -688,13 +706,8 @@ TEST(ExportArcs, Refusals)
              {"--arcs", "--R", "10000", "--tolerance", "1e-7"},
              {"--arcs", "--z", "5", "--R", "50", "--e", "20", "--base-offset", "1"}, // the base curve loops
          }) {
-        std::string out = tmp(args[1] == "--size" ? "refused.bmp" : "refused.dxf");
-        std::vector<std::string> a = args;
-        a.insert(a.end(), {"-o", out});
-        Result r = runExport(a);
-        EXPECT_EQ(r.status, 2) << args[1];
-        EXPECT_NE(r.err.find("zirkora-export: --"), std::string::npos) << r.err;
-        EXPECT_NE(access(out.c_str(), F_OK), 0) << "a file was made";
+        SCOPED_TRACE(args[1]);
+        expectRefused(args, "zirkora-export: --", args[1] == "--size" ? "refused.bmp" : "refused.dxf");
     }
 }
 

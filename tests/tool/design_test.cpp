@@ -133,16 +133,12 @@ TEST(ExportDesign, BadDesignFiles)
         std::string path = *t.name ? tmp(t.name) : std::string(ZIRKORA_TEST_TMP);
         if (t.text)
             saved(t.name, t.text);
-        std::string out = tmp("refused.dxf");
-        Result r = runExport({"--design", path, "-o", out});
-        EXPECT_EQ(r.status, 2);
+        Result r = expectRefused({"--design", path}, t.says, "refused.dxf");
         EXPECT_NE(r.err.find(path), std::string::npos) << r.err;
         if (*t.key) {
             EXPECT_NE(r.err.find(std::string(": ") + t.key + ":"), std::string::npos) << r.err;
         }
-        EXPECT_NE(r.err.find(t.says), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-        EXPECT_FALSE(exists(out));
         if (t.text)
             unlink(path.c_str());
     }

@@ -26,7 +26,6 @@
 #include "engine/curve_state.h"
 #include "export/bmp.h"
 #include "export/dxf.h"
-#include "export/outfile.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
 #include "support/capture.h"
@@ -35,6 +34,7 @@
 
 namespace {
 
+namespace {
 struct State {
     double R, e, z;
     int n;
@@ -42,6 +42,7 @@ struct State {
     int t0, W, H;
     bool fit;
 };
+} // namespace
 
 // What the writers produce in this process for the same state.
 std::string expected(const State &s, bool bmp)
@@ -50,15 +51,15 @@ std::string expected(const State &s, bool bmp)
     setFigure(s.R, s.e, s.z, s.n, s.m, s.t0);
     cs.t2 = 10;
     scaleRadii(s.fit, s.H);
-    return captured([&] {
+    return captured([&](const Sink &out) {
         if (bmp) {
             BackBuffer b = {};
             EXPECT_TRUE(makeBackBuffer(0, s.W, s.H, &b));
             composeScene(b.hBuffer, b.hpen1, b.hpen2, s.W, s.H);
-            EXPECT_EQ(saveBMP(nullptr, "expected.bmp", b.hBitmap, b.hBuffer), 0);
+            EXPECT_EQ(writeBmp(out, b.hBitmap), 0);
             freeBackBuffer(&b);
         } else {
-            EXPECT_EQ(writef(), 0);
+            EXPECT_EQ(writeTraces(out), 0);
         }
     });
 }
@@ -145,15 +146,9 @@ TEST(ExportTool, RefusesBadInputWithoutWriting)
         {{"--z", std::string(127, ' ') + "3"}, "--z"}, // only blanks within the 127 bytes read
     };
     for (const Case &c : cases) {
-        std::string out = tmp("refused.dxf");
-        std::vector<std::string> args = {"-o", out};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        Result r = runExport(args);
         SCOPED_TRACE(c.names);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
+        Result r = expectRefused(c.args, c.names, "refused.dxf");
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-        EXPECT_FALSE(exists(out));
     }
     // A missing value is answered with the range too.
     Result m = runExport({"-o", tmp("refused.dxf"), "--t0"});

@@ -18,11 +18,13 @@
 
 namespace {
 
+namespace {
 struct Numbers {
     std::vector<std::string> v; // circles (x, y, r), then vertices (x, y) in file order
     std::vector<size_t> sizes;  // vertices per closed curve
     int coloured = -1;          // which curve carries the base curve's colour
 };
+} // namespace
 
 Numbers fromDxf(const std::string &dxf)
 {
@@ -173,11 +175,7 @@ TEST(ExportFormats, FormatByOptionOrByName)
             EXPECT_TRUE(got == dxf) << t.name;
         }
     }
-    std::string out = tmp("f.svg");
-    Result r = runExport({"--format", "pdf", "-o", out});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("--format"), std::string::npos) << r.err;
-    EXPECT_FALSE(exists(out));
+    expectRefused({"--format", "pdf"}, "--format", "f.svg");
 }
 
 TEST(ExportFormats, SvgIsWellFormedXml)
@@ -276,15 +274,9 @@ TEST(ExportFormats, OffsetRefusals)
     };
     for (const auto &t : table)
         expectRefused(t.args, t.says, "refused.svg");
-    std::string bmp = tmp("refused.bmp");
-    EXPECT_EQ(runExport({"--clearance", "1", "-o", bmp}).status, 2);
-    EXPECT_FALSE(exists(bmp));
+    expectRefused({"--clearance", "1"}, "--clearance", "refused.bmp");
     // Every vertex of the largest figure times three passes: more than 10 million.
-    std::string big = tmp("big.dxf");
-    Result r = runExport({"--R", "10000", "--e", "10", "--z", "100", "--n", "40000", "--mode", "all", "-o", big});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("10 million"), std::string::npos) << r.err;
-    EXPECT_FALSE(exists(big));
+    expectRefused({"--R", "10000", "--e", "10", "--z", "100", "--n", "40000", "--mode", "all"}, "10 million", "big.dxf");
 }
 
 TEST(ExportFormats, FailedWritesLeaveNoFile)

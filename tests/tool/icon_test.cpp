@@ -29,11 +29,13 @@ int runIcon(const std::string &args)
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
+namespace {
 struct Rgba {
     int w = 0, h = 0;
     std::vector<unsigned char> px;
     const unsigned char *at(int x, int y) const { return &px[(y * w + x) * 4]; }
 };
+} // namespace
 
 Rgba readRgba(const std::string &path)
 {
@@ -55,11 +57,13 @@ Rgba readRgba(const std::string &path)
 bool blue(const unsigned char *c) { return c[3] >= 128 && c[2] >= 192 && c[0] < 64 && c[1] < 64; }
 bool dark(const unsigned char *c) { return c[3] >= 128 && c[0] < 96 && c[1] < 96 && c[2] < 96; }
 
+namespace {
 // Walking from (x, y) by (dx, dy): the pixels before the first one that `is`, then
 // how many in a row are.
 struct Stretch {
     int before = 0, width = 0;
 };
+} // namespace
 template <class Is> Stretch runFrom(const Rgba &p, int x, int y, int dx, int dy, Is is)
 {
     Stretch r;

@@ -20,6 +20,7 @@
 
 namespace {
 
+namespace {
 struct Entity {
     std::string type, layer;
     bool colour4 = false;
@@ -31,6 +32,7 @@ struct Dxf {
     std::map<std::string, std::string> layers; // name -> colour, as the LAYER table declares them
     std::vector<Entity> entities;               // circles and polylines, in file order
 };
+} // namespace
 
 // A reader of the group codes written here: pairs of lines, code then value.
 Dxf readDxf(const std::string &text)
@@ -91,12 +93,14 @@ double area(const Entity &e)
     return std::fabs(a) / 2;
 }
 
+namespace {
 // Which curve is the rotor is seen from the geometry, not from the names: the
 // rotor lies inside the base curve, the housing outside it.
 struct ModeCase {
     std::vector<std::string> args;
     std::vector<std::string> layers; // of the entities in file order
 };
+} // namespace
 
 const ModeCase modeCases[] = {
     {{"--mode", "in"}, {"guides", "guides", "inner", "base"}},
@@ -207,10 +211,12 @@ std::string attr(const std::string &s, size_t from, const std::string &name)
     return s.substr(a, s.find('"', a) - a);
 }
 
+namespace {
 // Each element of the SVG: circle or path, with its numbers, in the group it is in.
 struct Element {
     std::string type, group, numbers;
 };
+} // namespace
 
 std::vector<Element> svgElements(const std::string &svg)
 {

@@ -17,10 +17,12 @@
 
 namespace {
 
+namespace {
 struct Outcome {
     int status = -1; // -1: ended by a signal
     std::string out, err;
 };
+} // namespace
 
 std::string slurp(const std::string &name)
 {

@@ -91,14 +91,15 @@ std::string exportTo(std::vector<std::string> args, const std::string &name)
     return bytes;
 }
 
-void expectRefused(std::vector<std::string> args, const std::string &says, const std::string &name)
+Result expectRefused(std::vector<std::string> args, const std::string &says, const std::string &name)
 {
     std::string out = tmp(name);
-    args.insert(args.end(), {"-o", out});
+    args.insert(args.begin(), {"-o", out});
     Result r = runExport(args);
     EXPECT_EQ(r.status, 2) << says;
     EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
     EXPECT_FALSE(exists(out)) << says;
+    return r;
 }
 
 std::string argsText(const std::vector<std::string> &args)

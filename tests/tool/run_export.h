@@ -23,9 +23,9 @@ std::string tmp(const std::string &name);
 // Runs the exporter with args and -o a fresh file called name, which it must write;
 // the file's bytes (the file itself is removed).
 std::string exportTo(std::vector<std::string> args, const std::string &name);
-// Runs the exporter with args and -o a fresh file called name: it must refuse them
-// (exit 2) with says in its message and leave no file.
-void expectRefused(std::vector<std::string> args, const std::string &says, const std::string &name);
+// Runs the exporter with -o a fresh file called name, then args: it must refuse them
+// (exit 2) with says in its message and leave no file. The run, for further checks.
+Result expectRefused(std::vector<std::string> args, const std::string &says, const std::string &name);
 // The arguments as one line, for the trace of a table's case.
 std::string argsText(const std::vector<std::string> &args);
 // In a child process: becomes the exporter run with args.

@@ -24,12 +24,14 @@
 
 namespace {
 
+namespace {
 struct Ended {
     bool froze = false;  // still running after the deadline (then killed)
     int code = -1;       // the exit status, -1 when ended by a signal
     int sig = 0;         // the signal that ended it
     std::string err;
 };
+} // namespace
 
 // Starts the exporter with its standard output on `out` (/dev/null when -1) and
 // its standard error on `err`; the signals in `ignored` are ignored, as nohup and

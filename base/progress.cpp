@@ -1,0 +1,33 @@
+#include "base/progress.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+void (*progress)(const char *what, double done);
+
+using Clock = std::chrono::steady_clock;
+static const Clock::time_point started = Clock::now(); // the run starts with the program
+static Clock::time_point shown;
+static bool showing;
+
+void progressLine(const char *what, double done)
+{
+    Clock::time_point now = Clock::now();
+    if (now - started < std::chrono::seconds(1) || (showing && now - shown < std::chrono::milliseconds(200)))
+        return;
+    int pct = done <= 0 ? 0 : done >= 1 ? 100 : (int)(done * 100);
+    char line[160];
+    int n = std::snprintf(line, sizeof line, "\rzirkora-export: %s %d%%\033[K", what, pct);
+    if (n > 0 && write(2, line, (size_t)n < sizeof line ? (size_t)n : sizeof line - 1) > 0)
+        showing = true;
+    shown = now;
+}
+
+void progressDone()
+{
+    if (showing && write(2, "\r\033[K", 4) > 0)
+        showing = false;
+}

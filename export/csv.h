@@ -1,9 +1,0 @@
-// CSV writer: the figure's points for a spreadsheet or a CAD script, appended to
-// hFile in large blocks. A header row, the guide circles (centre and radius), then
-// one row per vertex in file order, each row named by its curve (export/parts.h),
-// the numbers as the DXF writes them.
-#pragma once
-#include "export/figure.h"
-
-// Returns 0 when every byte reached hFile, -1 when a write failed or fell short.
-int writeCsv(const Figure &f);
