@@ -22,17 +22,17 @@ static void product(const double a[4], const double b[4], double out[4])
 
 static Pt apply(const double m[4], Pt p) { return {m[0] * p.x + m[1] * p.y, m[2] * p.x + m[3] * p.y}; }
 
-// The pivot as prerote computes it.
-static Pt pivot(double e)
+// The pivot as prerote computes it, at the angle t0 (degrees).
+static Pt pivot(double e, double t0)
 {
     double r[4] = {1, 0, 0, 1};
     if (!(cs.ck1 == 1 && cs.z == 1))
-        rotation((-cs.t0) * pi / 180, r);
+        rotation((-t0) * pi / 180, r);
     return apply(r, {cs.ck1 != 0 ? e : -e, 0});
 }
 
 // The tracers' motion: shift by (dx, 0), turn by -t0, then by turn about the pivot.
-static void motion(ExactCurve *x, double dx, bool turns, double turn)
+static void motion(ExactCurve *x, double t0, double dx, bool turns, double turn)
 {
     double id[4] = {1, 0, 0, 1};
     std::copy(id, id + 4, x->m);
@@ -40,9 +40,9 @@ static void motion(ExactCurve *x, double dx, bool turns, double turn)
     if (!turns)
         return;
     double r1[4], r2[4];
-    rotation((-cs.t0) * pi / 180, r1);
+    rotation((-t0) * pi / 180, r1);
     rotation(turn, r2);
-    Pt pv = pivot(x->e);
+    Pt pv = pivot(x->e, t0);
     Pt s = apply(r1, {dx, 0});
     Pt t = apply(r2, {s.x - pv.x, s.y - pv.y});
     product(r2, r1, x->m);
@@ -101,7 +101,9 @@ bool baseLoops()
     return z >= 2 && z * cs.e_d > cs.r0_d;
 }
 
-ExactCurve exactCurve(const Curve &c)
+ExactCurve exactCurve(const Curve &c) { return exactCurveAt(c, cs.t0); }
+
+ExactCurve exactCurveAt(const Curve &c, double t0, bool pieces)
 {
     ExactCurve x{};
     x.m[0] = x.m[3] = 1;
@@ -110,13 +112,15 @@ ExactCurve exactCurve(const Curve &c)
     if (x.envelope) {
         x.c = std::pow((x.z * x.e) / x.R, 2.0);
         x.k = ((x.z * x.e) * x.e) / x.R;
-        envelopePieces(&x, c.side);
+        if (pieces)
+            envelopePieces(&x, c.side);
         bool moves = c.side == 0 && cs.n0 == 1;
-        motion(&x, moves ? -x.e : 0, moves, ((cs.t0 * pi / 180) * (x.z - 1)) / x.z);
+        motion(&x, t0, moves ? -x.e : 0, moves, ((t0 * pi / 180) * (x.z - 1)) / x.z);
     } else {
-        basePieces(&x);
+        if (pieces)
+            basePieces(&x);
         if (cs.ck1 == 1)
-            motion(&x, x.e, x.z != 1, ((cs.t0 * pi / 180) * x.z) / (x.z - 1));
+            motion(&x, t0, x.e, x.z != 1, ((t0 * pi / 180) * x.z) / (x.z - 1));
     }
     return x;
 }

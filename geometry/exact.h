@@ -42,6 +42,9 @@ int baseSteps(double z, double width);
 // The exact curve behind the figure's curve c (the base curve or an envelope pass),
 // for the current state with the user's R and e.
 ExactCurve exactCurve(const Curve &c);
+// The same posed at the rotation angle t0 in degrees, a fraction allowed; without
+// pieces only its motion (for the motion alone, many times over).
+ExactCurve exactCurveAt(const Curve &c, double t0, bool pieces = true);
 // Point and derivative by the parameter at t of piece p, before the motion.
 void evalCurve(const ExactCurve &x, const Piece &p, double t, Pt *at, Pt *d);
 // The motion applied to a point, and to a direction.

@@ -111,7 +111,7 @@ bool curve(Reader *r, SolidCurve *c, bool bulges)
     return true;
 }
 
-// A number of the solid line, all of the word, in lo < v <= hi.
+// A number of the solid line, all of the word, in 0 < v <= hi.
 bool within(const std::string &w, double hi, double *v)
 {
     const char *end = w.data() + w.size();

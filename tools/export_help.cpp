@@ -9,7 +9,8 @@ static const std::string usage = "usage: zirkora-export [--R V] [--e V] [--z V] 
                                  formatNames("|", "|") +
                                  "]\n"
                                  "                      [--thickness H] -o FILE\n"
-                                 "       zirkora-export [options] --info\n";
+                                 "       zirkora-export [options] --info\n"
+                                 "       zirkora-export [options] --chambers [--chamber-step DEG] -o FILE\n";
 
 static const char description[] =
     "\nWrites the figure as a DXF drawing, exactly as the program's Save As would for that\n"
@@ -29,7 +30,11 @@ static const char examples[] = "examples:\n"
                                "  zirkora-export --mode out --arcs --tolerance 0.001 -o housing.dxf\n"
                                "  zirkora-export --clearance 0.1 --info > rotor.json\n"
                                "  zirkora-export --design rotor.json -o rotor.dxf\n"
-                               "  zirkora-export --only inner --clearance 0.1 --thickness 20 -o rotor.step\n";
+                               "  zirkora-export --only inner --clearance 0.1 --thickness 20 -o rotor.step\n"
+                               "  zirkora-export --R 105 --e 15 --thickness 80 --info > engine.json\n"
+                               "  zirkora-export --R 105 --e 15 --thickness 80 --chambers -o chambers.svg\n"
+                               "  zirkora-export --R 100 --e 5 --z 10 --mode out --base-offset -4 --thickness 10\n"
+                               "                 --chambers --chamber-step 0.5 -o pump.csv\n";
 
 namespace {
 // The usage lines above the options, "options:" as their heading.

@@ -25,6 +25,8 @@ struct Options {
     bool info = false, layers = false, inches = false;
     bool arcs = false; // chains of arcs fitted within tol (default arcTolerance) instead of polylines
     unsigned only = 0; // the parts to write (geometry/parts.h); 0 all
+    bool chambers = false;   // the chamber areas against the angle instead of the figure
+    double chamberStep = 1;  // degrees between the rows of --chambers (and the walk of --info)
 };
 
 // Reads the command line and the design file it names. Returns 0 when the options

@@ -190,10 +190,16 @@ static const OptionRow optionRows[] = {
     {"--arcs", nullptr, "every curve as a chain of tangent circular arcs fitted to\nthe true curves within --tolerance T (default 0.001), a\nvertex at each corner: DXF bulges, SVG arcs, a CSV bulge\ncolumn, the numbers exact; --clearance and --base-offset\nmove the arcs about their own centres; with STEP the\nwalls are the arcs (cylinders); not for a BMP, not\nwith --n",
      {}, Kind::flag, [](const OptionRow &, const std::string &v, Options *o) { return o->arcs = v == "true", std::string(); },
      [](const Options &o, std::string *s) { return o.arcs && (truth(s, true), true); }},
-        {"--thickness", "H", "the solids of a STEP or STL file: each part's region\nextruded from z = 0 to z = H, %r (required for these,\nnot for the others nor --info)",
+    {"--thickness", "H", "the solids of a STEP or STL file: each part's region\nextruded from z = 0 to z = H, %r (required for these);\nwith --info and --chambers the chambers' volumes",
      {0, true, solidMaxThickness, "H"}, Kind::number,
      [](const OptionRow &s, const std::string &v, Options *o) { return real(s, v, &o->thick); },
      [](const Options &o, std::string *s) { return o.thick > 0 && (jsonNumber(s, o.thick), true); }},
+    {"--chambers", nullptr, "write the chamber areas (volumes with --thickness) against\nthe angle over one cycle instead of the figure: a CSV\ntable, or an SVG plot for a FILE ending in .svg",
+     {}, Kind::none, [](const OptionRow &, const std::string &v, Options *o) { return o->chambers = v == "true", std::string(); },
+     nullptr},
+    {"--chamber-step", "DEG", "degrees between the rows of --chambers, %r\n(default 1); also the walk of the chambers for --info",
+     {0.01, false, 360, "DEG"}, Kind::none,
+     [](const OptionRow &s, const std::string &v, Options *o) { return real(s, v, &o->chamberStep); }, nullptr},
     {"--format", "F", "%r, whatever the name of FILE", {0, false, 0, formatList()},
      Kind::none,
      [](const OptionRow &s, const std::string &v, Options *o) {
@@ -206,7 +212,7 @@ static const OptionRow optionRows[] = {
      {}, Kind::none,
      [](const OptionRow &, const std::string &v, Options *) { return std::string(v.empty() ? "needs a file name" : ""); },
      nullptr},
-    {"--info", nullptr, "write no file: print the figures of the design as JSON (areas,\nlengths, boxes and vertices of the curves, their gaps, the\ndeviation from the true curves); it reads back as a design",
+    {"--info", nullptr, "write no file: print the figures of the design as JSON (areas,\nlengths, boxes and vertices of the curves, their gaps, the\ndeviation from the true curves, the chambers over one cycle,\nthe fit of the moving part, design checks); it reads back\nas a design",
      {}, Kind::none, [](const OptionRow &, const std::string &v, Options *o) { return o->info = v == "true", std::string(); },
      nullptr},
     {"-o", "FILE", "the output file; - for standard output", {}, Kind::none,
@@ -215,7 +221,8 @@ static const OptionRow optionRows[] = {
 };
 
 // The figures --info measures: read back from a design and ignored.
-static const char *const measuredKeys[] = {"K", "envelope", "arcCount", "deviation", "toleranceMet", "curves", "gaps"};
+static const char *const measuredKeys[] = {"K",     "envelope", "arcCount", "deviation", "toleranceMet",
+                                           "curves", "gaps",    "chambers", "fit",      "checks"};
 
 std::span<const OptionRow> optionTable() { return optionRows; }
 

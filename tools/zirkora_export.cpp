@@ -25,13 +25,15 @@
 #include "engine/tracing.h"
 #include "geometry/arcs.h"
 #include "export/bmp.h"
+#include "geometry/chambers.h"
+#include "writers/chamber_info.h"
 #include "writers/csv.h"
 #include "writers/info.h"
 #include "export/dxf.h"
+#include "export/outfile.h"
 #include "geometry/exact.h"
 #include "geometry/measures.h"
 #include "geometry/figure_offset.h"
-#include "export/outbuf.h"
 #include "geometry/parts.h"
 #include "base/progress.h"
 #include "geometry/resolution.h"
@@ -57,13 +59,13 @@ static void warn(const std::string &what) { std::fprintf(stderr, "zirkora-export
 static const FormatRow &formatOf(const Options &o) { return formatRow((OutFormat)o.format); }
 
 // The thickness belongs to the solid files, and they have no layers (each solid
-// is named by its part already). --info measures the drawing and takes no
-// thickness.
+// is named by its part already); --info and --chambers give the chambers' volumes
+// with it.
 static int solidOptions(const Options &o)
 {
-    bool solid = formatOf(o).solid;
-    if (o.thick > 0 && !solid)
-        return bad("--thickness", "applies to STEP and STL files only");
+    bool solid = formatOf(o).solid && !o.chambers && !o.info;
+    if (o.thick > 0 && !solid && !o.info && !o.chambers)
+        return bad("--thickness", "applies to STEP and STL files only, and to the chambers of --info and --chambers");
     if (o.thick <= 0 && solid)
         return bad("--thickness", "H is required for a STEP or STL file: 0 < H <= " + std::to_string((long)solidMaxThickness));
     if (o.layers && !formatOf(o).layers)
@@ -72,10 +74,37 @@ static int solidOptions(const Options &o)
     return 0;
 }
 
+// The chambers' table (CSV) or plot (SVG), by the name or --format; 0 when the
+// options agree with it, else the exit status.
+static int chamberOptions(Options *o)
+{
+    if (o->info)
+        return bad("--chambers", "writes a file: not with --info (which prints the chambers' figures)");
+    if (!o->out)
+        return bad("-o", "FILE is required (see --help)");
+    if (!o->format && std::strcmp(o->out, "-") != 0) {
+        char f = formatOfName(o->out, true);
+        if (f != FormatSvg && f != FormatCsv)
+            return bad("--chambers", std::string("writes a CSV table or an SVG plot: name the file .csv or .svg, or "
+                                                 "give --format (not ") + o->out + ")");
+        o->format = f;
+    }
+    if (!o->format)
+        o->format = FormatCsv;
+    if (o->format != FormatSvg && o->format != FormatCsv)
+        return bad("--format", "with --chambers is csv or svg");
+    if (o->layers || o->only || o->arcs)
+        return bad(o->layers ? "--layers" : o->only ? "--only" : "--arcs", "applies to the figure's files, not to --chambers");
+    return 0;
+}
+
 // What the options mean together; 0 when they agree, else the exit status.
 static int combination(Options *o)
 {
-    if (o->info) {
+    if (o->chambers) {
+        if (int rc = chamberOptions(o))
+            return rc;
+    } else if (o->info) {
         if (o->out)
             return bad("--info", "writes no file: it takes no -o");
     } else if (!o->out) {
@@ -315,8 +344,38 @@ static int ready(Options *o)
     }
 }
 
+// The chambers of --chambers, made before the file is.
+static ChamberSetup chambers;
+
+static ChamberOptions chamberOptionsOf(const Options &o)
+{
+    ChamberOptions c;
+    c.offsets = offsets(o);
+    c.baseOffset = o.baseOffset;
+    c.clearance = o.clear < 0 ? 0 : o.clear;
+    c.tol = met > 0 ? met : o.tol > 0 ? o.tol : 0.001;
+    c.thickness = o.thick;
+    return c;
+}
+
+// n for a tolerance and the chambers, before any file exists; 0 when all is well.
+static int readyChambers(Options *o)
+{
+    int rc = pickN(o);
+    if (rc || (rc = checkSize()))
+        return rc;
+    if (setupChambers(chamberOptionsOf(*o), &chambers))
+        return 0;
+    if (!envelopeExists(cs.z, cs.e_d, cs.r0_d))
+        return bad("--chambers", "needs an envelope: these values give none (|z| e > R), so there are no chambers");
+    return bad("--chambers", "needs each part to be one closed curve: the offsets leave none or split one");
+}
+
 static int writeOutput(const Options &o)
 {
+    if (o.chambers)
+        return o.format == FormatSvg ? writeChamberSvg(fileSink, chambers, {o.chamberStep, o.inches})
+                                     : writeChamberCsv(fileSink, chambers, {o.chamberStep, o.inches});
     WriteJob job;
     job.fig = plainDxf(o) ? nullptr : &fig;
     job.layers = o.layers, job.inches = o.inches;
@@ -347,15 +406,23 @@ int main(int argc, char **argv)
     setState(o);
     if (isatty(2))
         progress = progressLine;
+    if (o.chambers) {
+        rc = readyChambers(&o);
+        progressDone();
+        return rc ? rc : writeFile(o);
+    }
     rc = ready(&o);
     progressDone();
     if (rc)
         return rc;
     warnings(o);
     if (o.info) {
+        ChamberSetup c;
+        setupChambers(chamberOptionsOf(o), &c);
+        std::string more = chambersJson(designFigures(c, o.chamberStep), chamberFloor(c));
         std::string json;
         writeInfo(memorySink(&json), fig, o.R / o.e, dev, designKeys(o), o.only ? o.only : ~0u, met,
-                  o.arcs ? o.tol : 0);
+                  o.arcs ? o.tol : 0, more);
         progressDone();
         return printOut(json, "figures");
     }

@@ -70,11 +70,11 @@ static void gaps(std::string *s, const Figure &f, unsigned parts, double sag)
         key(s, "gap", gap(densify(f.curves[i], sag), base));
         *s += "}";
     }
-    *s += first ? "]\n" : "\n  ]\n";
+    *s += first ? "]" : "\n  ]";
 }
 
 int writeInfo(const Sink &out, const Figure &f, double K, double dev, const std::string &params, unsigned parts,
-              double met, double arcTol)
+              double met, double arcTol, const std::string &more)
 {
     std::string s = "{\n  " + params + ",\n  ";
     key(&s, "K", K);
@@ -93,6 +93,6 @@ int writeInfo(const Sink &out, const Figure &f, double K, double dev, const std:
     s += ",\n";
     curves(&s, f, parts);
     gaps(&s, f, parts, arcTol / 10);
-    s += "}\n";
+    s += more + "\n}\n";
     return out.write(out.ctx, s.data(), s.size());
 }

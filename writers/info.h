@@ -20,6 +20,6 @@ void jsonNumber(std::string *s, double v);
 // separated by ", " or ",\n  ", which come first; met the tolerance that the offset
 // curves meet (below 0: no offset). For a figure of arcs arcTol is the tolerance of
 // the fit and dev the largest distance it measured; the figures are those of the
-// arcs, with their number.
+// arcs, with their number. more: further keys, each after ",\n", before the end.
 int writeInfo(const Sink &out, const Figure &f, double K, double dev, const std::string &params, unsigned parts,
-              double met = -1, double arcTol = 0);
+              double met = -1, double arcTol = 0, const std::string &more = "");

@@ -180,11 +180,12 @@ TEST(CurveList, TheSolidLineSaysWhatToMake)
         Outcome r = solid(std::string("zirkora-curves 1\n") + c.line + square + "end\n", nullptr);
         EXPECT_EQ(r.status, c.good ? 0 : 2) << c.line << r.err;
         EXPECT_EQ(r.out.empty(), !c.good) << c.line;
-        if (!c.good)
+        if (!c.good) {
             EXPECT_NE(r.err.find("the second line is not \"solid step|stl H [T [mm|in]]\" with 0 < H <= 10000 and "
                                  "0 < T <= 1000"),
                       std::string::npos)
                 << r.err;
+        }
     }
     // The kind and the unit are the file's: a STEP file in inches says so.
     Outcome in = solid(std::string("zirkora-curves 1\nsolid step 5 0.001 in\n") + square + "end\n", nullptr);

@@ -47,15 +47,15 @@ TEST(SolidRefusals, BadThicknessOrNoRegionLeaveNoFile)
         SCOPED_TRACE(::testing::PrintToString(c.args));
         expectRefused(c.args, c.says, c.file);
     }
-    // --info measures the drawing: a thickness, given or from a design, is refused.
+    // --info takes a thickness, given or from a design, for the chambers' volumes.
     std::string design = tmp("design.json");
     std::ofstream(design) << "{\"thickness\": 5}";
     for (const std::vector<std::string> &args :
          {std::vector<std::string>{"--info", "--thickness", "5"}, {"--info", "--design", design}}) {
         Result r = runExport(args);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find("--thickness applies to STEP and STL files only"), std::string::npos) << r.err;
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("\"thickness\": 5"), std::string::npos);
+        EXPECT_NE(r.out.find("\"displacement\""), std::string::npos);
     }
     unlink(design.c_str());
 }

@@ -469,18 +469,6 @@ INSTANTIATE_TEST_SUITE_P(Figures, ExportArcsClearance,
                              return caseName(i.param.f) + "_D" + std::to_string(i.index);
                          });
 
-std::string runText(const std::string &command)
-{
-    std::string out;
-    if (FILE *p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
-            out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
 // ezdxf turns each polyline into ARC entities for its bulges and LINE entities for
 // the rest, closed, end to start without a gap.
 TEST(ExportArcs, ReaderOfBulgesSeesClosedChainsOfArcs)

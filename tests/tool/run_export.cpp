@@ -121,3 +121,15 @@ void execExport(const std::vector<std::string> &args)
     execv(bin.c_str(), argv.data());
     _exit(127);
 }
+
+std::string runText(const std::string &command)
+{
+    std::string out;
+    if (FILE *p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
+            out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}

@@ -28,6 +28,8 @@ std::string exportTo(std::vector<std::string> args, const std::string &name);
 Result expectRefused(std::vector<std::string> args, const std::string &says, const std::string &name);
 // The arguments as one line, for the trace of a table's case.
 std::string argsText(const std::vector<std::string> &args);
+// What a shell command writes to its standard output.
+std::string runText(const std::string &command);
 // In a child process: becomes the exporter run with args.
 [[noreturn]] void execExport(const std::vector<std::string> &args);
 
