@@ -244,10 +244,12 @@ void Workbench::refresh()
         figuresPane->refused(tx("値を直すまでエクスポートできません"));
         return;
     }
-    QStringList base = qargs(designArgs(current, false));
+    // The figures take the thickness (the chambers' volumes, the displacement); the
+    // curves' table does not.
+    QStringList base = qargs(designArgs(current, false)), all = qargs(designArgs(current, true));
     waiting = true;
     plot->setAngle(std::atof(current.count("t0") ? current.at("t0").c_str() : "0"));
-    std::vector<QStringList> runs = {base + QStringList{"--info"}, base + QStringList{"--format", "csv", "-o", "-"}};
+    std::vector<QStringList> runs = {all + QStringList{"--info"}, base + QStringList{"--format", "csv", "-o", "-"}};
     // The table over the cycle does not change as the part turns: asked for again
     // only when the rest of the design changed.
     QStringList table = chamberArgs() + QStringList{"--chambers", "-o", "-"};
@@ -289,8 +291,11 @@ void Workbench::computed(const std::vector<Run> &runs)
 QStringList Workbench::chamberArgs() const
 {
     Design d = current;
-    d.erase("t0");
-    return qargs(designArgs(d, false));
+    // The chambers come from the exact curves: the parts, layers and arcs of the
+    // file do not change them.
+    for (const char *k : {"t0", "layers", "only", "arcs"})
+        d.erase(k);
+    return qargs(designArgs(d, true));
 }
 
 // The chambers where the design has them: shaded in the preview, over the cycle in
