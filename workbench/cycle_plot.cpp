@@ -6,26 +6,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "workbench/csv_rows.h"
 #include "workbench/preview.h"
-
-static double number(std::string_view f)
-{
-    double v = NAN;
-    std::from_chars(f.data(), f.data() + f.size(), v);
-    return v;
-}
-
-static std::vector<std::string_view> cells(std::string_view row)
-{
-    std::vector<std::string_view> c;
-    for (size_t at = 0;;) {
-        size_t comma = row.find(',', at);
-        c.push_back(row.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at));
-        if (comma == std::string_view::npos)
-            return c;
-        at = comma + 1;
-    }
-}
 
 ChamberTable chambersOfCsv(const QByteArray &csv)
 {
@@ -33,9 +15,7 @@ ChamberTable chambersOfCsv(const QByteArray &csv)
     std::string_view text(csv.constData(), csv.size());
     bool header = true;
     while (!text.empty()) {
-        size_t end = text.find('\n');
-        std::string_view row = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        std::string_view row = nextRow(&text);
         if (row.empty())
             continue;
         std::vector<std::string_view> c = cells(row);

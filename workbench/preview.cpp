@@ -8,14 +8,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "workbench/csv_rows.h"
 #include "workbench/texts.h"
 
-static double field(std::string_view f)
-{
-    double v = 0;
-    std::from_chars(f.data(), f.data() + f.size(), v);
-    return v;
-}
 
 // The arc from a to b of bulge t = tan(sweep / 4) as chords of at most 3 degrees
 // (a line for 0), each point but a.
@@ -59,37 +54,22 @@ PreviewFigure figureOfCsv(const QByteArray &csv)
 {
     PreviewFigure f;
     std::string_view text(csv.constData(), csv.size());
-    bool header = true;
+    nextRow(&text); // the header
     while (!text.empty()) {
-        size_t end = text.find('\n');
-        std::string_view row = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (header || row.empty()) {
-            header = false;
+        std::vector<std::string_view> c = cells(nextRow(&text));
+        if (c.size() < 5)
             continue;
-        }
-        std::string_view cols[6];
-        int n = 0;
-        for (size_t at = 0; n < 6; n++) {
-            size_t comma = row.find(',', at);
-            cols[n] = row.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
-            if (comma == std::string_view::npos) {
-                n++;
-                break;
-            }
-            at = comma + 1;
-        }
-        QString name = QString::fromUtf8(cols[0].data(), (int)cols[0].size());
-        QPointF p(field(cols[2]), field(cols[3]));
+        QString name = QString::fromUtf8(c[0].data(), (int)c[0].size());
+        QPointF p(number(c[2]), number(c[3]));
         if (name == "guides") {
-            f.circles.push_back({p, field(cols[4])});
+            f.circles.push_back({p, number(c[4])});
             continue;
         }
-        if (f.curves.empty() || f.curves.back().name != name || cols[1] == "1")
+        if (f.curves.empty() || f.curves.back().name != name || c[1] == "1")
             f.curves.push_back({name, {}, {}, {}});
         f.curves.back().pts << p;
-        if (n == 6)
-            f.curves.back().bulge.push_back(field(cols[5]));
+        if (c.size() > 5)
+            f.curves.back().bulge.push_back(number(c[5]));
     }
     for (PreviewCurve &c : f.curves)
         outline(&c);

@@ -149,12 +149,7 @@ TEST_F(UnderWindowManager, DialogFramesAndTheOwnerStaysShown)
     EXPECT_EQ(m.functions & (kFuncMinimize | kFuncMaximize | kFuncResize),
               kFuncMinimize | kFuncMaximize | kFuncResize) << std::hex << m.functions;
 
-    sh("wmctrl -i -c " + mainId);
-    int status = -1;
-    ASSERT_TRUE(waitUntil([&] { return waitpid(program, &status, WNOHANG) == program; }, 10s))
-        << "the program did not end";
-    program = -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(closedProgram(mainId, &program), 0) << "the program did not end by itself, or not well";
 }
 
 #endif

@@ -91,12 +91,7 @@ TEST_F(WorkbenchUnderWindowManager, OpensTheDesignAndExportsByItsShortcut)
     EXPECT_TRUE(waitUntil([&] { return windowTitled("Export").empty(); }, 5s));
     EXPECT_TRUE(slurp(out) == slurp(ref)) << "the export is not the exporter's file";
 
-    sh("wmctrl -i -c " + mainId);
-    int status = -1;
-    ASSERT_TRUE(waitUntil([&] { return waitpid(program, &status, WNOHANG) == program; }, 10s))
-        << "the workbench did not end";
-    program = -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(closedProgram(mainId, &program), 0) << "the workbench did not end by itself, or not well";
 }
 
 #endif

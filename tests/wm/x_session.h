@@ -124,6 +124,19 @@ inline std::string geometry(const std::string &id)
 // X ids as xprop prints them, whatever the leading zeros of wmctrl's.
 inline unsigned long idValue(const std::string &s) { return std::strtoul(s.c_str(), nullptr, 16); }
 
+// Closes a window by the manager's close box and waits for its program to end:
+// its exit status (128 + the signal for one ended by a signal), -1 when it did not
+// end within 10 s.
+inline int closedProgram(const std::string &id, pid_t *program)
+{
+    sh("wmctrl -i -c " + id);
+    int status = -1;
+    if (!waitUntil([&] { return waitpid(*program, &status, WNOHANG) == *program; }, 10s))
+        return -1;
+    *program = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 // How startX ended: the session runs, no server could start (the test is
 // skipped), or openbox did not come up on it (the test fails).
 enum class XStart { ok, noServer, noManager };

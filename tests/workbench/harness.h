@@ -20,6 +20,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "support/when_shown.h"
 #include "tool/run_export.h"
 #include "workbench/exporter.h"
 #include "workbench/figures.h"
@@ -28,25 +29,6 @@
 #include "workbench/texts.h"
 #include "workbench/window.h"
 
-// Acts on the next modal window of type T once it is shown and active, as the
-// user's keys would reach it.
-template <class T> struct WhenShown {
-    QTimer timer;
-    bool seen = false;
-    explicit WhenShown(std::function<void(T *)> act)
-    {
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this, act] {
-            T *w = qobject_cast<T *>(QApplication::activeModalWidget());
-            if (!w || !w->isVisible() || !w->isActiveWindow())
-                return;
-            timer.stop();
-            seen = true;
-            act(w);
-        });
-        timer.start();
-    }
-};
 
 // Types a name into the file dialog and accepts it with Return.
 inline void answerFileDialog(QFileDialog *d, const std::string &path)
