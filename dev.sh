@@ -17,7 +17,7 @@ Sets up, builds, runs and tests Zirkora on Debian; installs the packages that ar
 END
 }
 
-packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev qt6-translations-l10n
+packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
           fonts-ipafont-gothic locales xvfb xauth
           pkg-config libpolyclipping-dev libboost-dev librsvg2-bin libxml2-utils libpng-dev nlohmann-json3-dev
           libcli11-dev python3-ezdxf libgif-dev python3-pil
@@ -30,7 +30,7 @@ packages=(g++ cmake ninja-build libgtest-dev libbenchmark-dev qt6-base-dev qt6-t
 # that reads the 3MF files (a quarter of a GB).
 test_packages=(freecad-python3 prusa-slicer)
 # What the package step builds and checks the package with.
-package_tools=(dpkg-dev file man-db desktop-file-utils appstream lintian)
+package_tools=(dpkg-dev file man-db desktop-file-utils appstream lintian shared-mime-info)
 
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
@@ -111,6 +111,7 @@ bench)
     build/bench/bench_core
     if [ -x build/bench/bench_cli ]; then build/bench/bench_cli; fi
     if [ -x build/bench/bench_work ]; then build/bench/bench_work; fi
+    if [ -x build/bench/bench_workbench ]; then QT_QPA_PLATFORM=offscreen build/bench/bench_workbench; fi
     if [ -x build/bench/bench_app ]; then
         QT_QPA_PLATFORM=offscreen build/bench/bench_app --benchmark_filter=-Cold
         # A cold start is the first one in a fresh process: one process per run.

@@ -20,7 +20,11 @@ rotors and housings with a running clearance, finer resolutions chosen for a
 tolerance, and the figures of the design (area, length, bounding box, the
 smallest gap, the deviation from the true curves) as JSON, and the parts as
 solids of a given thickness in STEP files for CAD programs and STL files for
-3-D printers.")
+3-D printers.
+
+zirkora-workbench is the window for all of it: a design's parameters beside
+a live preview of the parts as they will be written, their figures, design
+files and the export of every format.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY zirkora)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)

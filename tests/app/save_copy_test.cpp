@@ -41,6 +41,7 @@
 #include "tests/support/bind_mount.h"
 #include "tests/support/folder.h"
 #include "ui/winmain.h"
+#include "support/when_shown.h"
 
 namespace {
 
@@ -86,25 +87,6 @@ std::string bmpOf(const std::vector<uint32_t> &px, int W, int H)
     return f;
 }
 
-// A timer that waits for a modal widget of type T and acts on it once.
-template <class T> struct WhenShown {
-    QTimer timer;
-    bool seen = false;
-    explicit WhenShown(std::function<void(T *)> act)
-    {
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this, act] {
-            // Keys reach a window once it is active, as the user's would.
-            T *w = qobject_cast<T *>(QApplication::activeModalWidget());
-            if (!w || !w->isVisible() || !w->isActiveWindow())
-                return;
-            timer.stop();
-            seen = true;
-            act(w);
-        });
-        timer.start();
-    }
-};
 
 namespace {
 // What the save dialog showed when it opened.

@@ -28,7 +28,7 @@ TEST(InstalledTree, TheHelperOffThePathMakesTheSolids)
     std::set<std::string> onPath;
     for (const auto &e : fs::directory_iterator(prefix + "/bin"))
         onPath.insert(e.path().filename());
-    EXPECT_EQ(onPath, (std::set<std::string>{"zirkora", "zirkora-export"}));
+    EXPECT_EQ(onPath, (std::set<std::string>{"zirkora", "zirkora-export", "zirkora-workbench"}));
     EXPECT_TRUE(fs::exists(prefix + "/lib/zirkora/zirkora-solid"));
     EXPECT_TRUE(fs::exists(prefix + "/share/man/man8/zirkora-solid.8.gz"));
     EXPECT_FALSE(fs::exists(prefix + "/share/man/man1/zirkora-solid.1.gz"));

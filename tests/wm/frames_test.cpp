@@ -2,142 +2,21 @@
 // openbox on it, and the program on the toolkit's X11 platform. The dialogs' frames
 // are read back as the manager reads them (xprop), and the manager's own requests
 // (minimise, maximise, close) are sent to them as its title bar would send them.
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <sstream>
-#include <string>
-#include <thread>
-#include <vector>
+#include "x_session.h"
 
 #ifdef ZIRKORA_BIN
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // Motif hints: the functions and the decorations a window asks of its manager.
 constexpr unsigned long kFuncResize = 0x2, kFuncMove = 0x4, kFuncMinimize = 0x8, kFuncMaximize = 0x10,
                         kFuncClose = 0x20;
 constexpr unsigned long kDecorTitle = 0x8, kDecorMenu = 0x10, kDecorMinimize = 0x20, kDecorMaximize = 0x40;
 
-std::string sh(const std::string &cmd)
-{
-    std::string out;
-    if (FILE *p = popen((cmd + " 2>/dev/null").c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
-bool waitUntil(const std::function<bool()> &ok, std::chrono::milliseconds limit)
-{
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (ok())
-            return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return ok();
-}
-
-pid_t spawn(const std::vector<std::string> &args)
-{
-    pid_t pid = fork();
-    if (pid == 0) {
-        int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        std::vector<char *> argv;
-        for (const std::string &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-void stop(pid_t &pid)
-{
-    if (pid <= 0)
-        return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    pid = -1;
-}
-
-namespace {
-// One managed window as `wmctrl -l` lists it.
-struct Client {
-    std::string id, title;
-};
-} // namespace
-
-std::vector<Client> clients()
-{
-    std::vector<Client> out;
-    std::istringstream in(sh("wmctrl -l"));
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream f(line);
-        Client c;
-        std::string desk, host;
-        f >> c.id >> desk >> host;
-        std::getline(f, c.title);
-        if (!c.title.empty() && c.title[0] == ' ')
-            c.title.erase(0, 1);
-        out.push_back(c);
-    }
-    return out;
-}
-
-std::string windowTitled(const std::string &title)
-{
-    for (const Client &c : clients())
-        if (c.title == title)
-            return c.id;
-    return "";
-}
-
-std::string prop(const std::string &id, const char *name) { return sh("xprop -id " + id + " " + name); }
-
-bool mapped(const std::string &id)
-{
-    return sh("xwininfo -id " + id).find("Map State: IsViewable") != std::string::npos &&
-           prop(id, "WM_STATE").find("window state: Normal") != std::string::npos;
-}
-
-std::string geometry(const std::string &id)
-{
-    std::string g = sh("xwininfo -id " + id);
-    auto line = [&](const char *key) {
-        size_t at = g.find(key);
-        return at == std::string::npos ? std::string() : g.substr(at, g.find('\n', at) - at);
-    };
-    return line("Width:") + " " + line("Height:");
-}
-
-namespace {
 struct Motif {
     unsigned long flags = 0, functions = 0, decorations = 0;
     bool found = false;
 };
-} // namespace
 
 Motif motifHints(const std::string &id)
 {
@@ -150,48 +29,16 @@ Motif motifHints(const std::string &id)
     return m;
 }
 
-// X ids as xprop prints them, whatever the leading zeros of wmctrl's.
-unsigned long idValue(const std::string &s) { return std::strtoul(s.c_str(), nullptr, 16); }
-
-namespace {
 class UnderWindowManager : public ::testing::Test {
 protected:
     pid_t xvfb = -1, wm = -1, program = -1;
 
     void SetUp() override
     {
-        // The server picks a free display itself and names it on the pipe.
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            int null = open("/dev/null", O_RDWR);
-            dup2(null, 0);
-            dup2(null, 1);
-            dup2(null, 2);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   (char *)nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        xvfb = pid;
-        std::string number;
-        pollfd pf = {fds[0], POLLIN, 0};
-        char c;
-        while (poll(&pf, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty()) {
-            stop(xvfb);
+        XStart x = startX(&xvfb, &wm);
+        if (x == XStart::noServer)
             GTEST_SKIP() << "no virtual X server could start";
-        }
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        wm = spawn({"openbox", "--sm-disable"});
-        ASSERT_TRUE(waitUntil([] { return sh("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
-                                          std::string::npos; }, 10s))
-            << "openbox did not start";
+        ASSERT_EQ(x, XStart::ok) << "openbox did not start";
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         program = spawn({ZIRKORA_BIN});
         ASSERT_TRUE(waitUntil([&] { return !(mainId = windowTitled("Zirkora")).empty(); }, 20s))
@@ -234,7 +81,6 @@ protected:
 
     std::string mainId;
 };
-} // namespace
 
 } // namespace
 
@@ -303,12 +149,7 @@ TEST_F(UnderWindowManager, DialogFramesAndTheOwnerStaysShown)
     EXPECT_EQ(m.functions & (kFuncMinimize | kFuncMaximize | kFuncResize),
               kFuncMinimize | kFuncMaximize | kFuncResize) << std::hex << m.functions;
 
-    sh("wmctrl -i -c " + mainId);
-    int status = -1;
-    ASSERT_TRUE(waitUntil([&] { return waitpid(program, &status, WNOHANG) == program; }, 10s))
-        << "the program did not end";
-    program = -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(closedProgram(mainId, &program), 0) << "the program did not end by itself, or not well";
 }
 
 // Where a window stands in the manager's stacking order, bottom first; -1 when
