@@ -18,7 +18,8 @@ void expectFiguresOf(Workbench *w, const std::vector<std::string> &args)
     nlohmann::json j = infoOf(args);
     ASSERT_TRUE(j.is_object());
     EXPECT_EQ(w->figures()->value("K").toDouble(), j["K"].get<double>());
-    EXPECT_EQ(w->figures()->value("deviation").toDouble(), j["deviation"].get<double>());
+    if (j.contains("deviation")) // not for offset curves, which no n makes
+        EXPECT_EQ(w->figures()->value("deviation").toDouble(), j["deviation"].get<double>());
     for (const auto &c : j["curves"]) {
         QString name = QString::fromStdString(c["name"].get<std::string>());
         SCOPED_TRACE(name.toStdString());
