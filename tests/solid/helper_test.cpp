@@ -111,7 +111,7 @@ TEST(SolidHelper, AHangingHelperEndsWithTheExporter)
     for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
         SCOPED_TRACE(strsignal(sig));
         FakeHelper h("echo $$ > \"$(dirname \"$0\")/pid\"; exec sleep 1000");
-        std::string out = h.dir + "/x.step", pidFile = h.dir + "/pid";
+        std::string out = h.dir + "/x.step", pidFile = h.dir + "/lib/zirkora/pid";
         std::ofstream(out) << "old";
         pid_t exporter = fork();
         if (exporter == 0) {
