@@ -175,6 +175,8 @@ std::string saveText(const std::string &path, const std::string &text)
 
 char formatOfFile(const std::string &path) { return formatOfName(path.c_str(), true); }
 
+bool solidsOfFile(const std::string &path) { return formatRow(formatOfName(path.c_str(), true)).solid; }
+
 std::string keyOfMessage(const std::string &message)
 {
     if (message.compare(0, 2, "--"))

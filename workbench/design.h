@@ -37,8 +37,10 @@ std::string designText(const Design &d);
 // whole new one. "" when saved, else the system's reason.
 std::string saveText(const std::string &path, const std::string &text);
 // The format a file's name asks for, by the exporter's rule: 'd' DXF, 'b' BMP, 's' SVG,
-// 'c' CSV, 'p' STEP, 'l' STL.
+// 'c' CSV, 'p' STEP, 'l' STL, '3' 3MF, 'g' GIF.
 char formatOfFile(const std::string &path);
+// Whether that format holds solids, and so takes the design's thickness.
+bool solidsOfFile(const std::string &path);
 // The option key a message of the exporter names first ("--clearance leaves ..." is
 // "clearance"; "FILE: R: must ..." is "R"); "" when none.
 std::string keyOfMessage(const std::string &message);

@@ -66,7 +66,7 @@ QString designFilter() { return tx("設計ファイル (*.zirkora.json *.json);;
 QString exportFilter()
 {
     return tx("DXF 図面 (*.dxf);;SVG 図面 (*.svg);;CSV 表 (*.csv);;STEP 立体 (*.step *.stp);;STL 立体 (*.stl);;"
-              "BMP 画像 (*.bmp);;すべてのファイル (*)");
+              "3MF 立体 (*.3mf);;BMP 画像 (*.bmp);;GIF アニメーション (*.gif);;すべてのファイル (*)");
 }
 
 // The chamber table and plot, offered where the design has chambers: the same
@@ -405,8 +405,7 @@ bool Workbench::saveAs()
 
 void Workbench::exportTo(const QString &path, std::function<void(const QString &)> done, bool chambers)
 {
-    char format = formatOfFile(path.toStdString());
-    bool solids = format == 'p' || format == 'l';
+    bool solids = solidsOfFile(path.toStdString());
     QStringList args = qargs(designArgs(current, solids || chambers)) + QStringList{"-o", path};
     if (chambers)
         args << "--chambers";
