@@ -6,6 +6,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "geometry/grid.h"
+
 using namespace ClipperLib;
 
 // Where the chords a0 a1 and b0 b1 cross, as fractions along each.
@@ -54,7 +56,8 @@ static Samples sample(const ExactCurve &x)
     Samples w;
     w.n = 512 * (int)(std::fabs(x.z) + 1);
     int n = w.n;
-    double scale = std::ldexp(1.0, (int)std::floor(std::log2(std::ldexp(1.0, 40) / (x.R + x.e))));
+    // Within 2^40, so that key()'s product stays inside a long long.
+    double scale = gridScale(x.R + x.e, 0, 40);
     w.s.resize(n);
     for (int i = 0; i < n; i++) {
         Pt d;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "geometry/exact.h"
+#include "geometry/grid.h"
 #include "geometry/loops.h"
 #include "base/numfmt.h"
 #include "base/progress.h"
@@ -308,25 +309,15 @@ static double area(const std::vector<Pt> &c)
     return s / 2;
 }
 
-// The union works on integers: a power of two to the unit that keeps the rounding a
-// thousandth of the tolerance where the coordinates allow it (the library takes
-// them up to 2^62).
-static double gridScale(const std::vector<std::vector<Pt>> &raws, double tol)
-{
-    double big = 1;
-    for (const std::vector<Pt> &raw : raws)
-        for (const Pt &p : raw)
-            big = std::max({big, std::fabs(p.x), std::fabs(p.y)});
-    int want = (int)std::ceil(std::log2(1000 / tol)), room = (int)std::floor(std::log2(std::ldexp(1.0, 60) / big));
-    return std::ldexp(1.0, std::min(want, room));
-}
-
 // The closed curves left of the raw parallel curves: where they wind round
 // positively, as the curve itself does (its sense is orient).
 static std::vector<std::vector<Pt>> untangle(const std::vector<std::vector<Pt>> &raws, double orient, double tol)
 {
     using namespace ClipperLib;
-    double scale = gridScale(raws, tol);
+    double big = 0;
+    for (const std::vector<Pt> &raw : raws)
+        big = largestCoordinate(raw, big);
+    double scale = gridScale(big, tol);
     Clipper c;
     for (const std::vector<Pt> &raw : raws) {
         Path p;

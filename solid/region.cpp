@@ -7,6 +7,8 @@
 #include <set>
 #include <unordered_map>
 
+#include "geometry/grid.h"
+
 using namespace ClipperLib;
 
 double signedArea(const Ring &r)
@@ -44,16 +46,6 @@ Ring mergedWithin(const std::vector<SolidVertex> &pts, double w)
 }
 
 static Ring distinct(const std::vector<SolidVertex> &pts) { return mergedWithin(pts, minStep); }
-
-// The outline works on integers: the largest coordinate goes to about 2^60, inside
-// the library's range, which leaves steps far below any tolerance.
-static double gridScale(const Ring &r)
-{
-    double m = 1;
-    for (const SolidVertex &p : r)
-        m = std::max({m, std::fabs(p.x), std::fabs(p.y)});
-    return std::ldexp(1.0, 60 - std::ilogb(m) - 1);
-}
 
 namespace {
 struct GridHash {
@@ -101,7 +93,7 @@ static Ring contour(const Path &q, const Where &at, const Ring &r, double s)
 // The outer contours of what the curve encloses with any winding, holes dropped.
 static std::vector<Ring> outline(const Ring &r, double *area)
 {
-    double s = gridScale(r);
+    double s = gridScale(largestCoordinate(r));
     Path p;
     p.reserve(r.size());
     Where at;
@@ -172,12 +164,11 @@ std::vector<Ring> regionOf(const SolidCurve &c)
 
 bool regionsMeet(const std::vector<Ring> &a, const std::vector<Ring> &b)
 {
-    double m = 1;
+    double m = 0;
     for (const std::vector<Ring> *rs : {&a, &b})
         for (const Ring &r : *rs)
-            for (const SolidVertex &v : r)
-                m = std::max({m, std::fabs(v.x), std::fabs(v.y)});
-    double s = std::ldexp(1.0, 60 - std::ilogb(m) - 1);
+            m = largestCoordinate(r, m);
+    double s = gridScale(m);
     auto paths = [s](const std::vector<Ring> &rs) {
         Paths ps;
         for (const Ring &r : rs) {
