@@ -9,26 +9,15 @@
 
 #include "engine/curve_state.h"
 #include "tests/app/harness.h"
+#include "support/true_curves.h"
 
 namespace {
 
 const uint32_t kGrey = 0xC0C0C0, kBlue = 0x0000FF, kBlack = 0x000000;
-// The program's own constants for degrees and for the full turn.
-const double kPi = 3.14159265, kTurn = 6.2831853;
+// The program's own constant for the full turn, which its tracers step by.
+const double kTurn = 6.2831853;
 
-namespace {
-struct Pt { double x, y; };
-} // namespace
-
-Pt operator+(Pt a, Pt b) { return {a.x + b.x, a.y + b.y}; }
-
-// Counter-clockwise in the plane, y up.
-Pt turned(Pt p, double degrees)
-{
-    double t = degrees * kPi / 180, c = std::cos(t), s = std::sin(t);
-    return {c * p.x - s * p.y, s * p.x + c * p.y};
-}
-
+using Pt = TPt;
 using Run = std::vector<Pt>; // points joined one to the next
 
 namespace {
@@ -39,57 +28,35 @@ struct PlaneFigure {
 };
 } // namespace
 
-// The base curve: the slow arm R turns once while the arm e turns z times.
-Pt basePoint(double r, double e, double z, double phi)
-{
-    return {r * std::cos(phi) + e * std::cos(z * phi), r * std::sin(phi) + e * std::sin(z * phi)};
-}
-
-// The envelope point in direction 2p: radial offset g from the circle of radius r,
-// inward for side -1 and outward for side +1, and the tangential term q.
-Pt envelopePoint(double r, double e, double z, double p, int side)
-{
-    double zp = z * p, k = z * e / r * std::sin(zp);
-    double g = side * 2 * e * std::fabs(std::cos(zp)) * std::sqrt(std::max(0.0, 1 - k * k));
-    double q = z * e * e / r * std::sin(2 * zp);
-    double c = std::cos(2 * p), s = std::sin(2 * p);
-    return {(r + g) * c - q * s, (r + g) * s + q * c};
-}
-
+// The points of the figure at the tracers' steps, from the curves' formulas and
+// their motion with t0 (tests/support): the base curve in n1 steps of the full
+// turn, each lobe of an envelope in n steps between two points on the circle r.
 PlaneFigure planeFigure(const UserFigure &u, double r, double e)
 {
     const double z = u.z;
     const int k = std::abs((int)z), n1 = k * u.n;
     const bool outer = u.ck1 == 1;
-    // The pivot on the circle of radius e about which the moving part turns.
-    Pt pivot = {outer ? e : -e, 0};
-    if (!(outer && z == 1))
-        pivot = turned(pivot, -u.t0);
+    const TrueFigure tf = {r, e, z, u.t0, !outer ? 0 : u.n0 == 2 ? 2 : 1};
     PlaneFigure f;
     Run base;
-    for (int i = 0; i <= n1; i++) {
-        Pt p = basePoint(r, e, z, kTurn * i / n1);
-        // In "out" and "all" the base curve is centred on the pivot and turns with
-        // t0 / (z - 1) about it; with z = 1 it is only shifted.
-        if (outer)
-            p = z == 1 ? p + Pt{e, 0} : pivot + turned(p, u.t0 / (z - 1));
-        base.push_back(p);
-    }
+    for (int i = 0; i <= n1; i++)
+        base.push_back(moveBase(tf, basePointAt(r, e, z, kTurn * i / n1)));
     f.blue.push_back(base);
     if (!((k * e) / r <= 1))
         return f;
     f.circles.push_back({{0, 0}, std::max((r - 3 * e) / 2, 10.0)});
-    f.circles.push_back({pivot, std::max((r - e) / 2, 10.0)});
+    f.circles.push_back({pivotOf(tf), std::max((r - e) / 2, 10.0)});
     // "in": the inner envelope, centred on the pivot and turned by -t0 / z;
     // "out": the outer one, fixed; "all": both, fixed.
     for (int pass = 0; pass < (u.n0 == 2 ? 2 : 1); pass++)
         for (int i = 0; i < k; i++) { // one run per lobe, between two points on the circle r
+            // Outwards (+1) or inwards (-1) from the circle r, whatever the segment.
             const int side = outer && pass == 0 ? +1 : -1;
             Run lobe;
             for (int j = 0; j <= u.n; j++) {
                 double p = ((i + (double)j / u.n) / (z + z) + 1 / (z * 4)) * kTurn;
-                Pt q = envelopePoint(r, e, z, p, side);
-                lobe.push_back(u.ck1 == 0 && u.n0 == 1 ? pivot + turned(q, -u.t0 / z) : q);
+                int s = std::cos(z * p) >= 0 ? side : -side;
+                lobe.push_back(moveEnvelope(tf, envelopePointAt(r, e, z, s, p)));
             }
             f.black.push_back(lobe);
         }

@@ -1,9 +1,11 @@
-// The true curves of a figure for the tests of offset curves, worked out here from
-// the formulas and not by the program: the base curve R (cos a, sin a) + e (cos za,
-// sin za), the envelope (R + g) (cos 2p, sin 2p) + q (-sin 2p, cos 2p) with
+// The true curves of a figure, worked out here from the formulas and not by the
+// program: the base curve R (cos a, sin a) + e (cos za, sin za), the envelope
+// (R + g) (cos 2p, sin 2p) + q (-sin 2p, cos 2p) with
 // g = 2 s e cos(zp) sqrt(1 - (ze/R)^2 sin^2(zp)) and q = (z e^2 / R) sin(2zp), each
-// moved as the figure turns by t0; traced finely, with the distance of any point to
-// them, the true parallel curve at a distance, and a check for crossing segments.
+// moved as the figure turns by t0. The window's tests place their points with these
+// formulas; the tests of offset curves trace them finely, with the distance of any
+// point to them, the true parallel curve at a distance, and a check for crossing
+// segments.
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -31,6 +33,16 @@ inline TPt turnAbout(TPt p, double a, TPt c)
 
 inline double degrees(double d) { return d * 3.14159265 / 180; }
 
+// The pivot about which the moving part turns: (-e, 0) in mode in, (e, 0) in modes
+// out and all, turned by -t0; with z = 1 in modes out and all the base curve is only
+// shifted, and the pivot stays at (e, 0).
+inline TPt pivotOf(const TrueFigure &f)
+{
+    if (f.mode != 0 && f.z == 1)
+        return {f.e, 0};
+    return turnAbout({f.mode == 0 ? -f.e : f.e, 0}, degrees(-f.t0), {0, 0});
+}
+
 // A base-curve point moved: in modes out and all its centre goes to the pivot and it
 // turns about the pivot by t0 / (z - 1) (only shifted for z = 1).
 inline TPt moveBase(const TrueFigure &f, TPt p)
@@ -40,9 +52,8 @@ inline TPt moveBase(const TrueFigure &f, TPt p)
     p.x += f.e;
     if (f.z == 1)
         return p;
-    TPt pv = turnAbout({f.e, 0}, degrees(-f.t0), {0, 0});
     p = turnAbout(p, degrees(-f.t0), {0, 0});
-    return turnAbout(p, degrees(f.t0) * f.z / (f.z - 1), pv);
+    return turnAbout(p, degrees(f.t0) * f.z / (f.z - 1), pivotOf(f));
 }
 
 // An envelope point moved: only in mode in, centre to the pivot, turned by
@@ -51,10 +62,9 @@ inline TPt moveEnvelope(const TrueFigure &f, TPt p)
 {
     if (f.mode != 0)
         return p;
-    TPt pv = turnAbout({-f.e, 0}, degrees(-f.t0), {0, 0});
     p.x -= f.e;
     p = turnAbout(p, degrees(-f.t0), {0, 0});
-    return turnAbout(p, degrees(f.t0) * (f.z - 1) / f.z, pv);
+    return turnAbout(p, degrees(f.t0) * (f.z - 1) / f.z, pivotOf(f));
 }
 
 // The base curve's point at the angle a of the arm R, before any motion.
