@@ -12,6 +12,7 @@
 #include "bench/largest.h"
 #include "engine/curve_state.h"
 #include "engine/generators.h"
+#include "engine/tracing.h"
 #include "export/dxf.h"
 #include "platform/files.h"
 
@@ -40,16 +41,16 @@ std::vector<double> largestNumbers()
     int segs = 100;
     for (int ck1 : {1, 0}) {
         for (int i = 0; i < segs; i++) {
-            int s = ck1 == 0 ? 1 - 2 * (i % 2) : 2 * (i % 2) - 1;
+            int s = envelopeSign(ck1, i);
             for (int j = 1; j <= cs.n4; j++) {
-                Rote2(((i + (double)j / cs.n4) / (cs.z + cs.z) + 1 / (cs.z * 4)) * 6.2831853, s);
+                Rote2(envelopeStep(i, j, cs.n4), s);
                 v.push_back(cs.x);
                 v.push_back(cs.y);
             }
         }
     }
     for (int i = 1; i <= cs.n1; i++) {
-        Rote1(((cs.z * 6.2831853) / cs.n1) * i);
+        Rote1(baseStep(i, cs.n1));
         move1(cs.e, 0);
         v.push_back(cs.x);
         v.push_back(cs.y);

@@ -66,10 +66,16 @@ void envelopeTurn()
         motion(((cs.t0 * pi / 180) * (cs.z - 1)) / cs.z, false);
 }
 
+double baseStep(int i, int n1) { return ((cs.z * 6.2831853) / n1) * i; }
+
+double envelopeStep(int i, int j, int n) { return ((i + (double)j / n) / (cs.z + cs.z) + 1 / (cs.z * 4)) * 6.2831853; }
+
+int envelopeSign(int side, int i) { return side == 0 ? 1 - 2 * (i % 2) : 2 * (i % 2) - 1; }
+
 void zirk01(HDC target, const FileSink *file)
 {
     for (int i = file ? 1 : 0; i <= cs.n1; i++) {
-        basePoint(((cs.z * 6.2831853) / cs.n1) * i);
+        basePoint(baseStep(i, cs.n1));
         if (file)
             file->vertex(file->ctx, cs.x01 + cs.x, cs.y01 + cs.y, true);
         else if (i == 0)
@@ -84,10 +90,9 @@ void zirk02(HDC target, const FileSink *file)
     int j0 = file ? 1 : 0;
     int segs = std::abs((int)cs.z);
     for (int i = 0; i <= segs - 1; i++) {
-        int s = cs.ck1 == 0 ? 1 - 2 * (i % 2) : 2 * (i % 2) - 1;
+        int s = envelopeSign(cs.ck1, i);
         for (int j = j0; j <= cs.n4; j++) {
-            double p = ((i + (double)j / cs.n4) / (cs.z + cs.z) + 1 / (cs.z * 4)) * 6.2831853;
-            envelopePoint(p, s);
+            envelopePoint(envelopeStep(i, j, cs.n4), s);
             if (file)
                 file->vertex(file->ctx, cs.x01 + cs.x, cs.y01 + cs.y, false);
             else if (j == 0)

@@ -18,6 +18,15 @@ void envelopePoint(double p, int s);
 void baseTurn();
 void envelopeTurn();
 
+// The tracers' steps, with the program's full turn 6.2831853: the arm angle of the
+// base curve's step i of n1 (z turns of the arm e in all), the parameter of the
+// envelope's step j of n in its segment i (from tip to tip).
+double baseStep(int i, int n1);
+double envelopeStep(int i, int j, int n);
+// The sign s of envelope segment i on a side (0 inner, 1 outer), as envelopePoint
+// takes it: alternating from one segment to the next, + first on the inner side.
+int envelopeSign(int side, int i);
+
 // What a trace to a file hands on: a closed polyline opens (colour: the base
 // curve), gets its vertices and closes; a circle comes whole (radius, centre
 // without the drawing centre). Every call gets the sink's own context, so that a

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/curve_state.h"
+#include "engine/tracing.h"
 #include "geometry/arcgeom.h"
 #include "geometry/exact.h"
 

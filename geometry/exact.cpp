@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/curve_state.h"
+#include "engine/tracing.h"
 
 // The turns rotatez makes, as a matrix: x' = c x - s y, y' = s x + c y.
 static void rotation(double t, double r[4])
@@ -92,8 +93,6 @@ static void envelopePieces(ExactCurve *x, int side)
         x->pieces.push_back({std::min(a, b), std::max(a, b), envelopeSign(side, i), 16});
     }
 }
-
-int envelopeSign(int side, int i) { return side == 0 ? 1 - 2 * (i % 2) : 2 * (i % 2) - 1; }
 
 bool baseLoops()
 {

@@ -34,9 +34,6 @@ bool baseLoops();
 // where |z| e = R to within near R (for z > 0 where za = a + pi, for z < 0 where
 // za = a, modulo a turn). None when z = 1.
 std::vector<double> baseCusps(double R, double e, double z, double near = 1e-12);
-// The sign s of envelope segment i on a side (0 inner, 1 outer), as Rote2 takes it:
-// alternating from one segment to the next, + first on the inner side.
-int envelopeSign(int side, int i);
 // Steps of an equal sampling that follows the base curve's shape over a width of
 // its parameter.
 int baseSteps(double z, double width);

@@ -89,12 +89,11 @@ static Pt traced(const Curve &c, int n, int m, int ck1)
     if (c.pass == 0) {
         cs.ck1 = ck1;
         int n1 = std::abs((int)cs.z) * n;
-        basePoint(((cs.z * 6.2831853) / n1) * m);
+        basePoint(baseStep(m, n1));
     } else {
         cs.ck1 = c.side;
         int i = (m - 1) / n, j = (m - 1) % n + 1;
-        int s = cs.ck1 == 0 ? 1 - 2 * (i % 2) : 2 * (i % 2) - 1;
-        envelopePoint(((i + (double)j / n) / (cs.z + cs.z) + 1 / (cs.z * 4)) * 6.2831853, s);
+        envelopePoint(envelopeStep(i, j, n), envelopeSign(cs.ck1, i));
     }
     Pt p = {cs.x01 + cs.x, cs.y01 + cs.y};
     cs.ck1 = ck1;
