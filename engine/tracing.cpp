@@ -72,16 +72,23 @@ double envelopeStep(int i, int j, int n) { return ((i + (double)j / n) / (cs.z +
 
 int envelopeSign(int side, int i) { return side == 0 ? 1 - 2 * (i % 2) : 2 * (i % 2) - 1; }
 
+// The point in cs.x, cs.y to the file's sink, or on target the start of a line
+// (first) or its next point.
+static void plot(HDC target, const FileSink *file, bool first, bool colour)
+{
+    if (file)
+        file->vertex(file->ctx, cs.x01 + cs.x, cs.y01 + cs.y, colour);
+    else if (first)
+        MoveToEx(target, col(cs.x), row(cs.y), nullptr);
+    else
+        LineTo(target, col(cs.x), row(cs.y));
+}
+
 void zirk01(HDC target, const FileSink *file)
 {
     for (int i = file ? 1 : 0; i <= cs.n1; i++) {
         basePoint(baseStep(i, cs.n1));
-        if (file)
-            file->vertex(file->ctx, cs.x01 + cs.x, cs.y01 + cs.y, true);
-        else if (i == 0)
-            MoveToEx(target, col(cs.x), row(cs.y), nullptr);
-        else
-            LineTo(target, col(cs.x), row(cs.y));
+        plot(target, file, i == 0, true);
     }
 }
 
@@ -93,12 +100,7 @@ void zirk02(HDC target, const FileSink *file)
         int s = envelopeSign(cs.ck1, i);
         for (int j = j0; j <= cs.n4; j++) {
             envelopePoint(envelopeStep(i, j, cs.n4), s);
-            if (file)
-                file->vertex(file->ctx, cs.x01 + cs.x, cs.y01 + cs.y, false);
-            else if (j == 0)
-                MoveToEx(target, col(cs.x), row(cs.y), nullptr);
-            else
-                LineTo(target, col(cs.x), row(cs.y));
+            plot(target, file, j == 0, false);
         }
     }
 }

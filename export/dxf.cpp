@@ -37,13 +37,19 @@ static void polylineOn(Out &o, const char *layer, bool colour)
     lit(o, " 66\n  1\n 10\n0.0\n 20\n0.0\n 70\n  1\n 0\n");
 }
 
-static void vertexOn(Out &o, const char *layer, double x, double y, bool colour)
+// A VERTEX up to its x, which follows.
+static void vertexHead(Out &o, const char *layer, bool colour)
 {
     lit(o, "VERTEX\n");
     layerGroup(o, layer);
     if (colour)
         lit(o, colourGroup);
     lit(o, " 10\n");
+}
+
+static void vertexOn(Out &o, const char *layer, double x, double y, bool colour)
+{
+    vertexHead(o, layer, colour);
     num(o, x);
     lit(o, "\n 20\n");
     num(o, y);
@@ -190,11 +196,7 @@ int writef() { return writeTraces(fileSink); }
 // when the piece to the next vertex is an arc.
 static void arcVertex(Out &o, const char *layer, Pt p, double bulge, bool colour)
 {
-    lit(o, "VERTEX\n");
-    layerGroup(o, layer);
-    if (colour)
-        lit(o, colourGroup);
-    lit(o, " 10\n");
+    vertexHead(o, layer, colour);
     numExact(o, p.x);
     lit(o, "\n 20\n");
     numExact(o, p.y);
