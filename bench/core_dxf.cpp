@@ -43,14 +43,14 @@ std::vector<double> largestNumbers()
         for (int i = 0; i < segs; i++) {
             int s = envelopeSign(ck1, i);
             for (int j = 1; j <= cs.n4; j++) {
-                Rote2(envelopeStep(i, j, cs.n4), s);
+                Rote2(envelopeStepParam(i, j, cs.n4), s);
                 v.push_back(cs.x);
                 v.push_back(cs.y);
             }
         }
     }
     for (int i = 1; i <= cs.n1; i++) {
-        Rote1(baseStep(i, cs.n1));
+        Rote1(baseStepAngle(i, cs.n1));
         move1(cs.e, 0);
         v.push_back(cs.x);
         v.push_back(cs.y);

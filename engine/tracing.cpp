@@ -66,9 +66,12 @@ void envelopeTurn()
         motion(((cs.t0 * pi / 180) * (cs.z - 1)) / cs.z, false);
 }
 
-double baseStep(int i, int n1) { return ((cs.z * 6.2831853) / n1) * i; }
+double baseStepAngle(int i, int n1) { return ((cs.z * 6.2831853) / n1) * i; }
 
-double envelopeStep(int i, int j, int n) { return ((i + (double)j / n) / (cs.z + cs.z) + 1 / (cs.z * 4)) * 6.2831853; }
+double envelopeStepParam(int i, int j, int n)
+{
+    return ((i + (double)j / n) / (cs.z + cs.z) + 1 / (cs.z * 4)) * 6.2831853;
+}
 
 int envelopeSign(int side, int i) { return side == 0 ? 1 - 2 * (i % 2) : 2 * (i % 2) - 1; }
 
@@ -87,7 +90,7 @@ static void plot(HDC target, const FileSink *file, bool first, bool colour)
 void zirk01(HDC target, const FileSink *file)
 {
     for (int i = file ? 1 : 0; i <= cs.n1; i++) {
-        basePoint(baseStep(i, cs.n1));
+        basePoint(baseStepAngle(i, cs.n1));
         plot(target, file, i == 0, true);
     }
 }
@@ -99,7 +102,7 @@ void zirk02(HDC target, const FileSink *file)
     for (int i = 0; i <= segs - 1; i++) {
         int s = envelopeSign(cs.ck1, i);
         for (int j = j0; j <= cs.n4; j++) {
-            envelopePoint(envelopeStep(i, j, cs.n4), s);
+            envelopePoint(envelopeStepParam(i, j, cs.n4), s);
             plot(target, file, j == 0, false);
         }
     }

@@ -21,8 +21,8 @@ void envelopeTurn();
 // The tracers' steps, with the program's full turn 6.2831853: the arm angle of the
 // base curve's step i of n1 (z turns of the arm e in all), the parameter of the
 // envelope's step j of n in its segment i (from tip to tip).
-double baseStep(int i, int n1);
-double envelopeStep(int i, int j, int n);
+double baseStepAngle(int i, int n1);
+double envelopeStepParam(int i, int j, int n);
 // The sign s of envelope segment i on a side (0 inner, 1 outer), as envelopePoint
 // takes it: alternating from one segment to the next, + first on the inner side.
 int envelopeSign(int side, int i);

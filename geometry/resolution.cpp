@@ -89,11 +89,11 @@ static Pt traced(const Curve &c, int n, int m, int ck1)
     if (c.pass == 0) {
         cs.ck1 = ck1;
         int n1 = std::abs((int)cs.z) * n;
-        basePoint(baseStep(m, n1));
+        basePoint(baseStepAngle(m, n1));
     } else {
         cs.ck1 = c.side;
         int i = (m - 1) / n, j = (m - 1) % n + 1;
-        envelopePoint(envelopeStep(i, j, n), envelopeSign(cs.ck1, i));
+        envelopePoint(envelopeStepParam(i, j, n), envelopeSign(cs.ck1, i));
     }
     Pt p = {cs.x01 + cs.x, cs.y01 + cs.y};
     cs.ck1 = ck1;
