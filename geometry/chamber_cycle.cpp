@@ -42,21 +42,25 @@ template <class H> struct Best {
 } // namespace
 
 // The largest of f (smallest with larger false) within a step of t, from the best
-// step's value; f takes the angle and a copy of the places.
-template <class H, class F> static void refine(Best<H> *b, double step, bool larger, F f)
+// step's value; f takes the angle and a copy of the places, or with running the
+// places of the last call (where they only make the search sooner).
+template <class H, class F> static void refine(Best<H> *b, double step, bool larger, F f, bool running = false)
 {
     const double g = (std::sqrt(5.0) - 1) / 2;
     double lo = b->at - step, hi = b->at + step;
+    H h1, h2;
     for (int k = 0; k < 48; k++) {
         double m1 = hi - g * (hi - lo), m2 = lo + g * (hi - lo);
-        H h1 = b->h, h2 = b->h;
-        double f1 = f(m1, &h1), f2 = f(m2, &h2);
+        if (!running)
+            h1 = b->h, h2 = b->h;
+        H &p1 = running ? b->h : h1, &p2 = running ? b->h : h2; // a place taken as its own is left as it is
+        double f1 = f(m1, &p1), f2 = f(m2, &p2);
         if (larger ? f1 > f2 : f1 < f2)
             hi = m2;
         else
             lo = m1;
-        b->take(f1, m1, h1, larger);
-        b->take(f2, m2, h2, larger);
+        b->take(f1, m1, p1, larger);
+        b->take(f2, m2, p2, larger);
     }
 }
 
@@ -358,8 +362,11 @@ static void refineAll(const ChamberSet &s, const Repeat &r, double step, Extreme
     size_t k = x->leanCorner;
     refine(&x->lean, step, true, [&s, k](double t, Foot *h) { return leanAt(s, posesAt(s, t), k, h); });
     auto fit = [&s](double t, FitHint *h) { return fitAt(s, t, h); };
-    refine(&x->gapLo, step, false, fit);
-    refine(&x->gapHi, step, true, fit);
+    // The fit's bounds on how far each vertex moved hold from any angle before
+    // (only a deep overlap, looked at again from the whole curve, may come out a
+    // little otherwise).
+    refine(&x->gapLo, step, false, fit, true);
+    refine(&x->gapHi, step, true, fit, true);
 }
 
 // Chamber c's best over the whole cycle from every chamber's over one period: j

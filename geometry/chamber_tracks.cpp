@@ -112,9 +112,10 @@ static void index(Track *t)
 }
 
 // The running sums, each chord's with the area between it and the curve where
-// that is known (twice the area, bulge[i] for the chord from vertex i).
-static void sums(Track *t, const std::vector<double> &bulge)
+// that is known.
+static void sums(Track *t)
 {
+    const std::vector<double> &bulge = t->bulge;
     size_t n = t->p.size();
     t->pre.assign(n + 1, 0);
     for (size_t i = 0; i < n; i++)
@@ -122,9 +123,9 @@ static void sums(Track *t, const std::vector<double> &bulge)
 }
 
 // Clockwise tracks run backwards from their first vertex, which stays first.
-static void counterClockwise(Track *t, std::vector<double> *bulge)
+static void counterClockwise(Track *t)
 {
-    sums(t, *bulge);
+    sums(t);
     if (t->pre.back() >= 0)
         return;
     size_t n = t->p.size();
@@ -137,13 +138,13 @@ static void counterClockwise(Track *t, std::vector<double> *bulge)
     flip(t->t);
     flip(t->piece);
     // The chord from new vertex i is the old one from vertex n - 1 - i, run back.
-    std::reverse(bulge->begin(), bulge->end());
-    for (double &b : *bulge)
+    std::reverse(t->bulge.begin(), t->bulge.end());
+    for (double &b : t->bulge)
         b = -b;
     for (size_t &c : t->corners)
         c = (n - c) % n;
     std::sort(t->corners.begin(), t->corners.end());
-    sums(t, *bulge);
+    sums(t);
 }
 
 // The area between a chord and the curve is taken as that of the parabola through
@@ -152,7 +153,6 @@ static void counterClockwise(Track *t, std::vector<double> *bulge)
 Track exactTrack(const ExactCurve &x, double sag)
 {
     Track t;
-    std::vector<double> bulge;
     PieceTrace tr;
     for (size_t k = 0; k < x.pieces.size(); k++) {
         int m = tracePiece(x, x.pieces[k], sag, &tr);
@@ -165,10 +165,10 @@ Track exactTrack(const ExactCurve &x, double sag)
             t.t.push_back(tr.u[j]);
             t.piece.push_back((int)k);
             Pt a = tr.p[j], c = tr.mid[j], b = tr.p[j + 1];
-            bulge.push_back(4.0 / 3 * (cross(a, c) + cross(c, b) - cross(a, b)));
+            t.bulge.push_back(4.0 / 3 * (cross(a, c) + cross(c, b) - cross(a, b)));
         }
     }
-    counterClockwise(&t, &bulge);
+    counterClockwise(&t);
     return t;
 }
 
@@ -179,8 +179,7 @@ Track polyTrack(const std::vector<Pt> &posed, const ExactCurve &x)
     t.p.reserve(posed.size());
     for (Pt q : posed)
         t.p.push_back(unapply(p, q));
-    std::vector<double> none;
-    counterClockwise(&t, &none);
+    counterClockwise(&t);
     index(&t);
     return t;
 }
@@ -193,13 +192,21 @@ Pt at(const Track &t, Pos p)
 
 static bool before(Pos a, Pos b) { return a.i < b.i || (a.i == b.i && a.f <= b.f); }
 
+// The bulge over the part of chord i from f0 to f1 (the curve taken as a parabola
+// over the chord, its parameter as the fraction along it).
+static double bulgeOf(const Track &t, size_t i, double f0, double f1)
+{
+    double w = f1 - f0;
+    return t.bulge.empty() ? 0 : t.bulge[i] * w * w * w;
+}
+
 double twiceArc(const Track &t, Pos a, Pt A, Pos b, Pt B, bool full)
 {
     size_t n = t.p.size();
     if (!full && a.i == b.i && a.f <= b.f)
-        return cross(A, B);
+        return cross(A, B) + bulgeOf(t, a.i, a.f, b.f);
     Pt an = t.p[(a.i + 1) % n], bs = t.p[b.i];
-    double s = cross(A, an) + cross(bs, B);
+    double s = cross(A, an) + cross(bs, B) + bulgeOf(t, a.i, a.f, 1) + bulgeOf(t, b.i, 0, b.f);
     if (before(a, b) && !(full && a.i == b.i))
         return s + t.pre[b.i] - t.pre[a.i + 1];
     return s + t.pre[n] - t.pre[a.i + 1] + t.pre[b.i];

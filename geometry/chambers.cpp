@@ -69,10 +69,12 @@ bool setupChambers(const ChamberOptions &o, ChamberSetup *s)
     double d = o.offsets ? o.clearance : 0, a = o.offsets ? o.baseOffset : 0;
     if (o.offsets && !offsetFigure(&written, a, d, o.tol))
         return false;
-    // With the area between each chord and the curve counted, only the chords cut at
-    // the seals (four a chamber) stray, each by at most 2/3 of the sag times its
-    // length: a sag a few times the tolerance keeps the areas well within it.
-    double sag = 4 * o.tol;
+    // The area between each chord (or part of one) and the curve is counted as a
+    // parabola's and the seals end on the exact curves: what strays is the
+    // parabola's difference from the curve, far within the tolerance even where the
+    // chords stray many times as far (against the closed form of the engine, 1e-8
+    // of the area at this sag).
+    double sag = 16 * o.tol;
     const Curve *base = single(written, 0);
     if (!base)
         return false;

@@ -20,6 +20,9 @@
 struct Track {
     std::vector<Pt> p;
     std::vector<double> pre; // p.size() + 1 sums; the last one is twice the area
+    // Of a trace: twice the area between each chord and the curve over it (counted
+    // in pre; a part of a chord, a fraction w of its parameter, has w^3 of it).
+    std::vector<double> bulge;
     std::vector<double> t;   // of a trace of an exact curve: each vertex's parameter
     std::vector<int> piece;  // and its piece; empty for a polyline
     std::vector<size_t> corners; // the vertices at an envelope's corners, in order
