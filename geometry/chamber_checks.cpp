@@ -1,6 +1,7 @@
 // The design checks: the envelope's existence, the housing's shape, the seals'
 // lean, the largest round cutter for each curve of the file and how deep the
 // base offset may go, each with its value, its limit and why it matters.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -89,9 +90,18 @@ static Bends exactBends(const ExactCurve &x, const Track &t)
     // The trace runs counter-clockwise; the curve ran so too where its samples agree.
     Pt run = t.p[1] - t.p[0];
     double orient = dot(run, d) > 0 ? 1 : -1;
-    for (const Piece &pc : x.pieces)
-        pieceBends(x, pc, orient, &b);
-    for (size_t k = 0; k < x.pieces.size() && x.pieces.size() > 1; k++) {
+    // Pieces alike in width and steps are the same stretch turned (the envelope's
+    // from corner to corner, the base curve's from cusp to cusp), and so are the
+    // joints between them: the first piece and joint stand for all.
+    size_t distinct = x.pieces.size();
+    auto alike = [&x](const Piece &p) {
+        return p.steps == x.pieces[0].steps && std::fabs((p.t1 - p.t0) - (x.pieces[0].t1 - x.pieces[0].t0)) <= 1e-12;
+    };
+    if (distinct > 1 && std::all_of(x.pieces.begin(), x.pieces.end(), alike))
+        distinct = 1;
+    for (size_t k = 0; k < distinct; k++)
+        pieceBends(x, x.pieces[k], orient, &b);
+    for (size_t k = 0; k < distinct && x.pieces.size() > 1; k++) {
         const Piece &a = x.pieces[k], &c = x.pieces[(k + 1) % x.pieces.size()];
         Pt pa, da, pc, dc;
         evalCurve(x, a, a.t1, &pa, &da);
@@ -136,7 +146,7 @@ static DesignCheck check(const char *name, const std::string &curve, const char 
 
 static void cutters(const ChamberCurve &c, bool outside, bool inside, std::vector<DesignCheck> *out)
 {
-    Bends b = c.offset != 0 ? trackBends(c.fine) : exactBends(c.x, c.exact);
+    Bends b = c.offset != 0 ? trackBends(*c.fine) : exactBends(c.x, *c.exact);
     std::string name = partName(partOf(c.curve));
     if (outside)
         out->push_back(check("cutter", name, "outside", tightest(b, false), 2 * tightest(b, false), true,
@@ -154,7 +164,7 @@ static void depth(const ChamberCurve &c, std::vector<DesignCheck> *out)
 {
     if (c.offset == 0)
         return;
-    Bends b = exactBends(c.x, c.exact);
+    Bends b = exactBends(c.x, *c.exact);
     double r = c.offset > 0 ? b.concave : b.convex, d = std::fabs(c.offset);
     out->push_back(check("offsetDepth", partName(partOf(c.curve)), c.offset > 0 ? "outwards" : "inwards", d, r,
                          std::isnan(r) || d <= r,
@@ -173,7 +183,7 @@ static DesignCheck housing(const ChamberSet &s)
         double z = (int)cs.z, v = z * z * cs.e_d;
         return check("housingConvex", partName(partBase), "", v, cs.r0_d, v <= cs.r0_d, why);
     }
-    Bends b = exactBends(s.env.x, s.env.exact);
+    Bends b = exactBends(s.env.x, *s.env.exact);
     return check("housingConvex", partName(partOf(s.env.curve)), "", b.concave, none, std::isnan(b.concave), why);
 }
 

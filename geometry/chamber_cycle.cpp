@@ -42,21 +42,25 @@ template <class H> struct Best {
 } // namespace
 
 // The largest of f (smallest with larger false) within a step of t, from the best
-// step's value; f takes the angle and a copy of the places.
-template <class H, class F> static void refine(Best<H> *b, double step, bool larger, F f)
+// step's value; f takes the angle and a copy of the places, or with running the
+// places of the last call (where they only make the search sooner).
+template <class H, class F> static void refine(Best<H> *b, double step, bool larger, F f, bool running = false)
 {
     const double g = (std::sqrt(5.0) - 1) / 2;
     double lo = b->at - step, hi = b->at + step;
+    H h1, h2;
     for (int k = 0; k < 48; k++) {
         double m1 = hi - g * (hi - lo), m2 = lo + g * (hi - lo);
-        H h1 = b->h, h2 = b->h;
-        double f1 = f(m1, &h1), f2 = f(m2, &h2);
+        if (!running)
+            h1 = b->h, h2 = b->h;
+        H &p1 = running ? b->h : h1, &p2 = running ? b->h : h2; // a place taken as its own is left as it is
+        double f1 = f(m1, &p1), f2 = f(m2, &p2);
         if (larger ? f1 > f2 : f1 < f2)
             hi = m2;
         else
             lo = m1;
-        b->take(f1, m1, h1, larger);
-        b->take(f2, m2, h2, larger);
+        b->take(f1, m1, p1, larger);
+        b->take(f2, m2, p2, larger);
     }
 }
 
@@ -225,8 +229,8 @@ static double signedGap(const Track &a, const Track &b, const Pose &rel, bool bO
 static double fitAt(const ChamberSet &s, double t, FitHint *h)
 {
     Posed p = posesAt(s, t);
-    double a = signedGap(s.env.written, s.other.written, relative(p.env, p.other), !s.envOuter, &h->env);
-    double b = signedGap(s.other.written, s.env.written, relative(p.other, p.env), s.envOuter, &h->other);
+    double a = signedGap(*s.env.written, *s.other.written, relative(p.env, p.other), !s.envOuter, &h->env);
+    double b = signedGap(*s.other.written, *s.env.written, relative(p.other, p.env), s.envOuter, &h->other);
     return std::min(a, b);
 }
 
@@ -305,6 +309,8 @@ struct Extremes {
     Best<Foot> lean;
     size_t leanCorner = 0;
     Best<FitHint> gapLo, gapHi;
+    std::vector<double> last; // the areas a step earlier
+    double change = 0;        // the most an area changed from one step to the next
 };
 } // namespace
 
@@ -314,35 +320,104 @@ static void takeStep(const ChamberSet &s, Walk *w, FitHint *fh, double t, Extrem
     size_t n = s.corners.size();
     for (size_t c = 0; c < n; c++) {
         PairHint h = pairOf(w->h, c, (c + 1) % n);
+        if (x->last.size() == n)
+            x->change = std::fmax(x->change, std::fabs(w->areas[c] - x->last[c]));
         x->hi[c].take(w->areas[c], t, h, true);
         x->lo[c].take(w->areas[c], t, h, false);
     }
     for (size_t c = 0; c < n; c++)
         if (x->lean.take(leanAt(s, p, c, &w->h.foot[c], true), t, w->h.foot[c], true))
             x->leanCorner = c;
+    x->last = w->areas;
     double g = fitAt(s, t, fh);
     x->gapLo.take(g, t, *fh, false);
     x->gapHi.take(g, t, *fh, true);
 }
 
-static void refineAll(const ChamberSet &s, double step, Extremes *x)
+// Whether chamber c's best over the period may still be, once refined, the best of
+// those its number takes over the cycle (a refinement gains less than an area
+// changes within a step): the others are left as the steps found them.
+template <class H>
+static bool mayWin(const std::vector<Best<H>> &b, const Repeat &r, double cycle, size_t c, bool larger, double margin)
 {
+    size_t n = b.size(), count = (size_t)std::llround(cycle / r.period);
+    for (size_t j = 1; j < count; j++) {
+        double v = b[(c + j * r.shift) % n].v;
+        if (larger ? v - margin > b[c].v : v + margin < b[c].v)
+            return false;
+    }
+    return true;
+}
+
+static void refineAll(const ChamberSet &s, const Repeat &r, double step, Extremes *x)
+{
+    double margin = 2 * x->change;
     for (size_t c = 0; c < s.corners.size(); c++) {
         auto area = [&s, c](double t, PairHint *h) { return chamberAt(s, c, t, h); };
-        refine(&x->hi[c], step, true, area);
-        refine(&x->lo[c], step, false, area);
+        if (mayWin(x->hi, r, s.cycle, c, true, margin))
+            refine(&x->hi[c], step, true, area);
+        if (mayWin(x->lo, r, s.cycle, c, false, margin))
+            refine(&x->lo[c], step, false, area);
     }
     size_t k = x->leanCorner;
     refine(&x->lean, step, true, [&s, k](double t, Foot *h) { return leanAt(s, posesAt(s, t), k, h); });
     auto fit = [&s](double t, FitHint *h) { return fitAt(s, t, h); };
-    refine(&x->gapLo, step, false, fit);
-    refine(&x->gapHi, step, true, fit);
+    // The fit's bounds on how far each vertex moved hold from any angle before
+    // (only a deep overlap, looked at again from the whole curve, may come out a
+    // little otherwise).
+    refine(&x->gapLo, step, false, fit, true);
+    refine(&x->gapHi, step, true, fit, true);
 }
 
+// Chamber c's best over the whole cycle from every chamber's over one period: j
+// periods on, chamber c stands where chamber c + j shift stood. Of values equal but
+// for their last digits the earliest period's.
+template <class H>
+static void overCycle(const std::vector<Best<H>> &b, const Repeat &r, double cycle, size_t c, bool larger, double *v,
+                      double *at)
+{
+    size_t n = b.size(), count = (size_t)std::llround(cycle / r.period);
+    *v = NAN;
+    for (size_t j = 0; j < count; j++) {
+        const Best<H> &d = b[(c + j * r.shift) % n];
+        double tie = 1e-12 * std::fabs(d.v);
+        if (std::isnan(*v) || (larger ? d.v > *v + tie : d.v < *v - tie))
+            *v = d.v, *at = d.at + (double)j * r.period;
+    }
+}
+
+static ChamberSetFigures figuresOf(const ChamberSetup &setup, const ChamberSet &s, const Repeat &r, const Extremes &x)
+{
+    ChamberSetFigures f;
+    const Curve &o = s.envOuter ? s.env.curve : s.other.curve, &i = s.envOuter ? s.other.curve : s.env.curve;
+    f.outer = partName(partOf(o)), f.inner = partName(partOf(i));
+    f.moving = partName(partOf(s.envMoves ? s.env.curve : s.other.curve));
+    f.cycle = s.cycle;
+    // Within the cycle from its first angle (a search may step just before it).
+    auto in = [&](double t) { return setup.t0 + std::fmod(std::fmod(t - setup.t0, s.cycle) + s.cycle, s.cycle); };
+    for (size_t c = 0; c < s.corners.size(); c++) {
+        ChamberFigure k;
+        overCycle(x.hi, r, s.cycle, c, true, &k.largest, &k.largestAt);
+        overCycle(x.lo, r, s.cycle, c, false, &k.smallest, &k.smallestAt);
+        k.largestAt = in(k.largestAt), k.smallestAt = in(k.smallestAt);
+        f.chambers.push_back(k);
+    }
+    f.sealLean = x.lean.v, f.sealLeanAt = in(x.lean.at);
+    double lo = x.gapLo.v, hi = x.gapHi.v;
+    f.fit = {std::fmax(0.0, lo), in(x.gapLo.at), std::fmax(0.0, hi), in(x.gapHi.at), std::fmax(0.0, -lo),
+             lo < 0 ? in(x.gapLo.at) : setup.t0};
+    return f;
+}
+
+// The walk covers one period of the picture (the whole cycle where it does not
+// repeat sooner): every seal's lean and the fit of the curves over it are those of
+// the whole cycle, and the chambers' over it give each chamber's over the cycle.
 static ChamberSetFigures setFigures(const ChamberSetup &setup, size_t k, double step)
 {
     const ChamberSet &s = setup.sets[k];
-    size_t n = s.corners.size(), steps = stepsOf(s.cycle, step);
+    Repeat r = setup.o.repeat && s.repeat.period > 0 ? s.repeat : Repeat{s.cycle, 0};
+    size_t n = s.corners.size();
+    size_t steps = r.period < s.cycle ? (size_t)std::ceil(r.period / step - 1e-9) : stepsOf(s.cycle, step);
     Extremes x;
     x.hi.resize(n), x.lo.resize(n);
     Walk w{&s, {}, {}, {}, {}};
@@ -351,21 +426,8 @@ static ChamberSetFigures setFigures(const ChamberSetup &setup, size_t k, double 
         report("following the chambers through the cycle", (k + (double)j / steps) / setup.sets.size());
         takeStep(s, &w, &fh, setup.t0 + j * step, &x);
     }
-    refineAll(s, step, &x);
-    ChamberSetFigures f;
-    const Curve &o = s.envOuter ? s.env.curve : s.other.curve, &i = s.envOuter ? s.other.curve : s.env.curve;
-    f.outer = partName(partOf(o)), f.inner = partName(partOf(i));
-    f.moving = partName(partOf(s.envMoves ? s.env.curve : s.other.curve));
-    f.cycle = s.cycle;
-    // Within the cycle from its first angle (a search may step just before it).
-    auto in = [&](double t) { return setup.t0 + std::fmod(std::fmod(t - setup.t0, s.cycle) + s.cycle, s.cycle); };
-    for (size_t c = 0; c < n; c++)
-        f.chambers.push_back({x.hi[c].v, in(x.hi[c].at), x.lo[c].v, in(x.lo[c].at)});
-    f.sealLean = x.lean.v, f.sealLeanAt = in(x.lean.at);
-    double lo = x.gapLo.v, hi = x.gapHi.v;
-    f.fit = {std::fmax(0.0, lo), in(x.gapLo.at), std::fmax(0.0, hi), in(x.gapHi.at), std::fmax(0.0, -lo),
-             lo < 0 ? in(x.gapLo.at) : setup.t0};
-    return f;
+    refineAll(s, r, step, &x);
+    return figuresOf(setup, s, r, x);
 }
 
 DesignFigures designFigures(const ChamberSetup &s, double step)

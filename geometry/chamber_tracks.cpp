@@ -13,22 +13,43 @@ static double sagOf(Pt a, Pt m, Pt b)
     return l > 0 ? std::fabs(cross(c, m - a)) / l : norm(m - a);
 }
 
-// Steps of one piece: doubled until every chord lies within sag of the curve.
-static int pieceSteps(const ExactCurve &x, const Piece &pc, double sag)
+// One piece traced at equal steps, doubled until every chord lies within sag of
+// the curve (measured at its middle), each try's points and middles kept for the
+// next: the points (with their parameters) and the chords' middles of the last.
+namespace {
+struct PieceTrace {
+    std::vector<Pt> p, mid;
+    std::vector<double> u;
+};
+} // namespace
+
+static int tracePiece(const ExactCurve &x, const Piece &pc, double sag, PieceTrace *tr)
 {
-    for (int m = pc.steps;; m *= 2) {
+    auto point = [&x, &pc](double u) {
+        Pt p, d;
+        evalCurve(x, pc, u, &p, &d);
+        return p;
+    };
+    int m = pc.steps;
+    tr->p.clear(), tr->u.clear();
+    for (int j = 0; j <= m; j++)
+        tr->u.push_back(pc.t0 + (pc.t1 - pc.t0) * j / m), tr->p.push_back(point(tr->u.back()));
+    for (;; m *= 2) {
         bool fine = true;
-        Pt a, b, mid, d;
-        evalCurve(x, pc, pc.t0, &a, &d);
-        for (int j = 1; j <= m && fine; j++) {
-            double t = pc.t0 + (pc.t1 - pc.t0) * j / m, tm = pc.t0 + (pc.t1 - pc.t0) * (j - 0.5) / m;
-            evalCurve(x, pc, t, &b, &d);
-            evalCurve(x, pc, tm, &mid, &d);
-            fine = sagOf(a, mid, b) <= sag;
-            a = b;
+        std::vector<double> mu(m);
+        tr->mid.resize(m);
+        for (int j = 0; j < m; j++) {
+            mu[j] = pc.t0 + (pc.t1 - pc.t0) * (2 * j + 1) / (2.0 * m);
+            tr->mid[j] = point(mu[j]);
+            fine = fine && sagOf(tr->p[j], tr->mid[j], tr->p[j + 1]) <= sag;
         }
         if (fine || m >= (1 << 22))
             return m;
+        PieceTrace next;
+        for (int j = 0; j < m; j++)
+            next.p.insert(next.p.end(), {tr->p[j], tr->mid[j]}), next.u.insert(next.u.end(), {tr->u[j], mu[j]});
+        next.p.push_back(tr->p[m]), next.u.push_back(tr->u[m]);
+        *tr = std::move(next);
     }
 }
 
@@ -90,19 +111,21 @@ static void index(Track *t)
     buckets(t->strips, n, strips, &t->stripStart, &t->stripSeg);
 }
 
-static void finish(Track *t)
+// The running sums, each chord's with the area between it and the curve where
+// that is known.
+static void sums(Track *t)
 {
+    const std::vector<double> &bulge = t->bulge;
     size_t n = t->p.size();
     t->pre.assign(n + 1, 0);
     for (size_t i = 0; i < n; i++)
-        t->pre[i + 1] = t->pre[i] + cross(t->p[i], t->p[(i + 1) % n]);
-    index(t);
+        t->pre[i + 1] = t->pre[i] + cross(t->p[i], t->p[(i + 1) % n]) + (bulge.empty() ? 0 : bulge[i]);
 }
 
 // Clockwise tracks run backwards from their first vertex, which stays first.
 static void counterClockwise(Track *t)
 {
-    finish(t);
+    sums(t);
     if (t->pre.back() >= 0)
         return;
     size_t n = t->p.size();
@@ -114,29 +137,35 @@ static void counterClockwise(Track *t)
     flip(t->p);
     flip(t->t);
     flip(t->piece);
+    // The chord from new vertex i is the old one from vertex n - 1 - i, run back.
+    std::reverse(t->bulge.begin(), t->bulge.end());
+    for (double &b : t->bulge)
+        b = -b;
     for (size_t &c : t->corners)
         c = (n - c) % n;
     std::sort(t->corners.begin(), t->corners.end());
-    finish(t);
+    sums(t);
 }
 
+// The area between a chord and the curve is taken as that of the parabola through
+// its ends and its middle: 4/3 of the triangle's. The nearest-place lookups are
+// made on the files' polylines only, so a trace needs no grid.
 Track exactTrack(const ExactCurve &x, double sag)
 {
     Track t;
+    PieceTrace tr;
     for (size_t k = 0; k < x.pieces.size(); k++) {
-        const Piece &pc = x.pieces[k];
-        int m = pieceSteps(x, pc, sag);
+        int m = tracePiece(x, x.pieces[k], sag, &tr);
         t.pieceStart.push_back(t.p.size());
         t.pieceSteps.push_back(m);
         if (x.envelope)
             t.corners.push_back(t.p.size());
         for (int j = 0; j < m; j++) {
-            double u = pc.t0 + (pc.t1 - pc.t0) * j / m;
-            Pt p, d;
-            evalCurve(x, pc, u, &p, &d);
-            t.p.push_back(p);
-            t.t.push_back(u);
+            t.p.push_back(tr.p[j]);
+            t.t.push_back(tr.u[j]);
             t.piece.push_back((int)k);
+            Pt a = tr.p[j], c = tr.mid[j], b = tr.p[j + 1];
+            t.bulge.push_back(4.0 / 3 * (cross(a, c) + cross(c, b) - cross(a, b)));
         }
     }
     counterClockwise(&t);
@@ -151,6 +180,7 @@ Track polyTrack(const std::vector<Pt> &posed, const ExactCurve &x)
     for (Pt q : posed)
         t.p.push_back(unapply(p, q));
     counterClockwise(&t);
+    index(&t);
     return t;
 }
 
@@ -162,14 +192,21 @@ Pt at(const Track &t, Pos p)
 
 static bool before(Pos a, Pos b) { return a.i < b.i || (a.i == b.i && a.f <= b.f); }
 
-double twiceArc(const Track &t, Pos a, Pos b, bool full)
+// The bulge over the part of chord i from f0 to f1 (the curve taken as a parabola
+// over the chord, its parameter as the fraction along it).
+static double bulgeOf(const Track &t, size_t i, double f0, double f1)
+{
+    double w = f1 - f0;
+    return t.bulge.empty() ? 0 : t.bulge[i] * w * w * w;
+}
+
+double twiceArc(const Track &t, Pos a, Pt A, Pos b, Pt B, bool full)
 {
     size_t n = t.p.size();
-    Pt A = at(t, a), B = at(t, b);
     if (!full && a.i == b.i && a.f <= b.f)
-        return cross(A, B);
+        return cross(A, B) + bulgeOf(t, a.i, a.f, b.f);
     Pt an = t.p[(a.i + 1) % n], bs = t.p[b.i];
-    double s = cross(A, an) + cross(bs, B);
+    double s = cross(A, an) + cross(bs, B) + bulgeOf(t, a.i, a.f, 1) + bulgeOf(t, b.i, 0, b.f);
     if (before(a, b) && !(full && a.i == b.i))
         return s + t.pre[b.i] - t.pre[a.i + 1];
     return s + t.pre[n] - t.pre[a.i + 1] + t.pre[b.i];

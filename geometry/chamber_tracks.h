@@ -26,8 +26,9 @@ Track polyTrack(const std::vector<Pt> &posed, const ExactCurve &x);
 
 Pt at(const Track &t, Pos p);
 // Twice the area swept from the origin along the track from a forward to b (the
-// whole loop when full and the two are the same place).
-double twiceArc(const Track &t, Pos a, Pos b, bool full);
+// whole loop when full and the two are the same place), the ends at the points A and
+// B (on the track, or on the curve it traces, on the segments of a and b).
+double twiceArc(const Track &t, Pos a, Pt A, Pos b, Pt B, bool full);
 // The place of t nearest to q, walking from the segment *hint (which it updates).
 Pos nearestFrom(const Track &t, Pt q, size_t *hint);
 // The same searched over every segment.
@@ -85,3 +86,6 @@ SealHints startHints(const ChamberSet &s, const Posed &p);
 Seal sealAt(const ChamberSet &s, const Posed &p, size_t k, SealHints *h);
 // The area of the chamber from seal a to the next seal b.
 double chamberArea(const ChamberSet &s, const Posed &p, const Seal &a, const Seal &b);
+
+// How the set's picture repeats from the angle t0, checked within tol.
+Repeat pictureRepeat(const ChamberSet &s, double t0, double tol);

@@ -26,8 +26,8 @@ static ChamberCurve chamberCurve(const Curve &traced, const Curve &written, doub
     ChamberCurve c;
     c.curve = {traced.side, traced.pass, traced.part, {}, {}};
     c.x = exactCurve(traced);
-    c.exact = exactTrack(c.x, sag);
-    c.written = polyTrack(written.pts, c.x);
+    c.exact = std::make_shared<const Track>(exactTrack(c.x, sag));
+    c.written = std::make_shared<const Track>(polyTrack(written.pts, c.x));
     c.fineIsExact = !(offsets && offset != 0);
     c.fine = c.fineIsExact ? c.exact : c.written;
     c.offset = offset;
@@ -48,9 +48,9 @@ static double cycleOf(bool envMoves, int z)
 static ChamberSet chamberSet(ChamberCurve env, ChamberCurve other, bool envOuter, bool envMoves)
 {
     ChamberSet s{std::move(env), std::move(other), envOuter, envMoves, {}, {}, 0};
-    for (size_t c : s.env.exact.corners) {
-        s.corners.push_back(s.env.exact.p[c]);
-        s.cornerAt.push_back(s.env.fineIsExact ? c : nearestAll(s.env.fine, s.env.exact.p[c]).i);
+    for (size_t c : s.env.exact->corners) {
+        s.corners.push_back(s.env.exact->p[c]);
+        s.cornerAt.push_back(s.env.fineIsExact ? c : nearestAll(*s.env.fine, s.env.exact->p[c]).i);
     }
     s.cycle = cycleOf(envMoves, (int)cs.z);
     return s;
@@ -69,7 +69,12 @@ bool setupChambers(const ChamberOptions &o, ChamberSetup *s)
     double d = o.offsets ? o.clearance : 0, a = o.offsets ? o.baseOffset : 0;
     if (o.offsets && !offsetFigure(&written, a, d, o.tol))
         return false;
-    double sag = o.tol / 2; // a chord's area strays about 2/3 of its sag times its length
+    // The area between each chord (or part of one) and the curve is counted as a
+    // parabola's and the seals end on the exact curves: what strays is the
+    // parabola's difference from the curve, far within the tolerance even where the
+    // chords stray many times as far (against the closed form of the engine, 1e-8
+    // of the area at this sag).
+    double sag = 16 * o.tol;
     const Curve *base = single(written, 0);
     if (!base)
         return false;
@@ -82,6 +87,7 @@ bool setupChambers(const ChamberOptions &o, ChamberSetup *s)
         bool outer = t.side == 1;
         ChamberCurve env = chamberCurve(t, *w, outer ? a + d : a - d, sag, o.offsets);
         s->sets.push_back(chamberSet(std::move(env), b, outer, currentMode() == modeIn));
+        s->sets.back().repeat = pictureRepeat(s->sets.back(), s->t0, o.tol);
     }
     return true;
 }
@@ -93,8 +99,8 @@ SealHints startHints(const ChamberSet &s, const Posed &p)
     SealHints h;
     for (Pt c : s.corners) {
         Pt q = unapply(p.other, apply(p.env, c));
-        h.other.push_back(s.other.fineIsExact ? 0 : nearestAll(s.other.fine, q).i);
-        h.foot.push_back(footAll(s.other.x, s.other.exact, q));
+        h.other.push_back(s.other.fineIsExact ? 0 : nearestAll(*s.other.fine, q).i);
+        h.foot.push_back(footAll(s.other.x, *s.other.exact, q));
     }
     h.env = s.cornerAt;
     return h;
@@ -107,19 +113,22 @@ Seal sealAt(const ChamberSet &s, const Posed &p, size_t k, SealHints *h)
 {
     Pt cw = apply(p.env, s.corners[k]), q = unapply(p.other, cw);
     h->foot[k] = footFrom(s.other.x, q, h->foot[k]);
-    Pos ho = s.other.fineIsExact ? locate(s.other.exact, s.other.x, h->foot[k], q)
-                                 : nearestFrom(s.other.fine, q, &h->other[k]);
-    Pt hw = apply(p.other, at(s.other.fine, ho));
+    Pos ho = s.other.fineIsExact ? locate(*s.other.exact, s.other.x, h->foot[k], q)
+                                 : nearestFrom(*s.other.fine, q, &h->other[k]);
+    Pt hb, hd; // on the exact curve itself, not on its trace's chord
+    if (s.other.fineIsExact)
+        evalCurve(s.other.x, s.other.x.pieces[h->foot[k].piece], h->foot[k].u, &hb, &hd);
+    Pt hw = apply(p.other, s.other.fineIsExact ? hb : at(*s.other.fine, ho));
     Pos se = {s.cornerAt[k], 0};
     if (s.env.offset != 0) {
         Pt u = hw - cw;
         if (norm(u) <= 1e-7 * (cs.r0_d + cs.e_d))
-            u = turn(p.other, inwardAt(s.other.fine, ho));
+            u = turn(p.other, inwardAt(*s.other.fine, ho));
         Pos x;
-        if (lineCross(s.env.fine, s.corners[k], unturn(p.env, u), &h->env[k], &x))
+        if (lineCross(*s.env.fine, s.corners[k], unturn(p.env, u), &h->env[k], &x))
             se = x;
     }
-    Pt sw = apply(p.env, at(s.env.fine, se));
+    Pt sw = apply(p.env, at(*s.env.fine, se));
     if (s.envOuter)
         return {se, ho, sw, hw};
     return {ho, se, hw, sw};
@@ -128,7 +137,7 @@ Seal sealAt(const ChamberSet &s, const Posed &p, size_t k, SealHints *h)
 // Along a moved track the area integral gains cross(shift, chord).
 static double arcMoved(const Track &t, const Pose &p, Pos a, Pt aw, Pos b, Pt bw, bool full)
 {
-    return twiceArc(t, a, b, full) + cross({p.b[0], p.b[1]}, bw - aw);
+    return twiceArc(t, a, unapply(p, aw), b, unapply(p, bw), full) + cross({p.b[0], p.b[1]}, bw - aw);
 }
 
 // The boundary runs forwards along the outer curve, across the seal, backwards
@@ -137,7 +146,7 @@ static double arcMoved(const Track &t, const Pose &p, Pos a, Pt aw, Pos b, Pt bw
 double chamberArea(const ChamberSet &s, const Posed &p, const Seal &a, const Seal &b)
 {
     bool full = s.corners.size() == 1;
-    const Track &to = s.envOuter ? s.env.fine : s.other.fine, &ti = s.envOuter ? s.other.fine : s.env.fine;
+    const Track &to = s.envOuter ? *s.env.fine : *s.other.fine, &ti = s.envOuter ? *s.other.fine : *s.env.fine;
     const Pose &po = s.envOuter ? p.env : p.other, &pi = s.envOuter ? p.other : p.env;
     double twice = arcMoved(to, po, a.o, a.O, b.o, b.O, full) + cross(b.O, b.I) -
                    arcMoved(ti, pi, a.i, a.I, b.i, b.I, full) + cross(a.I, a.O);

@@ -8,6 +8,7 @@
 // part they cost a few operations a chamber and angle: each curve's area integral
 // is summed once, and only the seals' places move.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@
 struct Track {
     std::vector<Pt> p;
     std::vector<double> pre; // p.size() + 1 sums; the last one is twice the area
+    // Of a trace: twice the area between each chord and the curve over it (counted
+    // in pre; a part of a chord, a fraction w of its parameter, has w^3 of it).
+    std::vector<double> bulge;
     std::vector<double> t;   // of a trace of an exact curve: each vertex's parameter
     std::vector<int> piece;  // and its piece; empty for a polyline
     std::vector<size_t> corners; // the vertices at an envelope's corners, in order
@@ -41,11 +45,20 @@ struct Track {
 struct ChamberCurve {
     Curve curve;    // the figure's curve, for its motion at any angle
     ExactCurve x;   // its exact curve (without the offset)
-    Track exact;    // the exact curve traced within the tolerance
-    Track fine;     // the curve as its chambers see it: the exact one, or its offset
-    Track written;  // the polyline of the file
+    // Shared by the sets that have the curve in common.
+    std::shared_ptr<const Track> exact;   // the exact curve traced within the tolerance
+    std::shared_ptr<const Track> fine;    // the curve as its chambers see it: the exact one, or its offset
+    std::shared_ptr<const Track> written; // the polyline of the file
     double offset;  // how far fine lies outwards of exact
     bool fineIsExact; // fine is the trace of the exact curve
+};
+
+// After period degrees of t0 the picture is the one at the start turned, with
+// chamber c where chamber c + shift stood (period: the whole cycle where it does
+// not repeat sooner).
+struct Repeat {
+    double period;
+    size_t shift;
 };
 
 struct ChamberSet {
@@ -55,6 +68,7 @@ struct ChamberSet {
     std::vector<Pt> corners; // the envelope's corners before the motion, counter-clockwise
     std::vector<size_t> cornerAt; // the vertex of env.fine at (or nearest to) each corner
     double cycle;                 // degrees of t0 until every chamber is back in its place
+    Repeat repeat{0, 0};          // from the setup's angle
 };
 
 // What the chambers are made of for one state: the sets of its mode (in: base and
@@ -65,6 +79,7 @@ struct ChamberOptions {
     double baseOffset = 0, clearance = 0; // their distances
     double tol = 0.001;                   // the areas within tol x perimeter
     double thickness = 0;                 // > 0: volumes too
+    bool repeat = true;                   // follow one period of the picture (false: the whole cycle)
 };
 
 struct ChamberSetup {

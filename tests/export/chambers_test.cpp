@@ -246,6 +246,55 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"pump disc for pins", 100, 5, 10, 1, 0, -4, 0},
                       Case{"both z -4 with clearance", 100, 12, -4, 2, 5, 0, 0.3}));
 
+// After one period of the picture (360 / |z - 1| degrees for a turning rotor,
+// 360 / |z| for a turning base curve) the picture is the first one turned, and the
+// figures from one period are those of the walk through the whole cycle: every
+// chamber's extremes and their angles, the seals' lean, the fit of the written
+// curves (these repeat with the picture but for where their vertices fall).
+TEST_P(ChambersAgainstPolygons, OnePeriodAgainstTheWholeCycle)
+{
+    const Case &c = GetParam();
+    ChamberOptions o;
+    o.offsets = c.A != 0 || c.D != 0;
+    o.baseOffset = c.A, o.clearance = c.D;
+    state(c.R, c.e, c.z, (Mode)c.mode, c.t0);
+    ChamberSetup s;
+    ASSERT_TRUE(setupChambers(o, &s));
+    for (const ChamberSet &k : s.sets) {
+        int zf = std::abs(c.mode == 0 ? c.z - 1 : c.z);
+        EXPECT_NEAR(k.repeat.period, zf > 1 ? 360.0 / zf : k.cycle, 1e-12);
+    }
+    DesignFigures one = designFigures(s, 0.5);
+    s.o.repeat = false;
+    DesignFigures whole = designFigures(s, 0.5);
+    ASSERT_EQ(one.sets.size(), whole.sets.size());
+    for (size_t k = 0; k < one.sets.size(); k++) {
+        const ChamberSetFigures &a = one.sets[k], &b = whole.sets[k];
+        ASSERT_EQ(a.chambers.size(), b.chambers.size());
+        // Where an extreme is a kink (a seal's foot leaves one stretch for another) the
+        // walks, come from other angles, may settle a few thousandths of a degree
+        // apart; and the offsets' polylines repeat only to within their chords. Both
+        // stay well within the areas' tolerance.
+        auto sameAngle = [&](double x, double y) { // the cycle's ends are one angle
+            double d = std::fmod(std::fabs(x - y), a.cycle);
+            return std::fmin(d, a.cycle - d) < 1e-2;
+        };
+        double within = o.tol * 2 * M_PI * 2 * (c.R + 3 * c.e) / std::abs(c.z) / 10;
+        for (size_t i = 0; i < a.chambers.size(); i++) {
+            const ChamberFigure &p = a.chambers[i], &q = b.chambers[i];
+            EXPECT_NEAR(p.largest, q.largest, within) << "set " << k << " chamber " << i;
+            EXPECT_NEAR(p.smallest, q.smallest, within) << "set " << k << " chamber " << i;
+            EXPECT_TRUE(sameAngle(p.largestAt, q.largestAt)) << p.largestAt << " " << q.largestAt;
+            EXPECT_TRUE(sameAngle(p.smallestAt, q.smallestAt)) << p.smallestAt << " " << q.smallestAt;
+        }
+        EXPECT_NEAR(a.sealLean, b.sealLean, 1e-7);
+        // The written curves' chords stray up to the tolerance from the curves.
+        EXPECT_NEAR(a.fit.gapMin, b.fit.gapMin, 2 * o.tol);
+        EXPECT_NEAR(a.fit.gapMax, b.fit.gapMax, 2 * o.tol);
+        EXPECT_NEAR(a.fit.overlap, b.fit.overlap, 2 * o.tol);
+    }
+}
+
 // The seal of a rotor in mode "in" leans at most arcsin(|z| e / R) from the
 // housing's normal.
 TEST(ChamberChecks, SealLeanOfTheRotor)
