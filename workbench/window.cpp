@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QScrollArea>
 #include <QSettings>
@@ -22,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "workbench/cycle_plot.h"
+#include "workbench/dialogs.h"
 #include "workbench/figures.h"
 #include "workbench/form.h"
 #include "workbench/preview.h"
@@ -129,6 +131,7 @@ Workbench::Workbench()
     statusBar()->addPermanentWidget(cancelButton);
     showBusy(false);
     makeMenus();
+    new DialogKeeper(this);
     formPane->changed = [this](const std::string &key) { edit(formPane->design(), key); };
     formPane->finished = [this] { breakMerge = true; };
     QObject::connect(&undo, &QUndoStack::cleanChanged, this, [this] { setTitle(); });
@@ -403,32 +406,65 @@ bool Workbench::saveAs()
     return saveTo(dlg.selectedFiles().first());
 }
 
+// The progress of an export, shown at once with its stop button: any export can
+// be stopped, however short. The bar moves once the exporter says how far it is.
+QProgressDialog *Workbench::exportProgress(const QString &path)
+{
+    auto *progress = new QProgressDialog(tx("%1 を書いています...").arg(QFileInfo(path).fileName()), tx("中止"), 0, 0,
+                                         this);
+    progress->setWindowTitle(tx("エクスポート"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setAutoReset(false);
+    progress->setAutoClose(false);
+    progress->setMinimumDuration(0);
+    // Stopped by the user: the exporter drops its file, the old one stays.
+    QObject::connect(progress, &QProgressDialog::canceled, this, [this, progress] {
+        exporting.cancel();
+        progress->deleteLater();
+        statusBar()->showMessage(tx("エクスポートを中止しました"), 5000);
+    });
+    progress->show();
+    return progress;
+}
+
 void Workbench::exportTo(const QString &path, std::function<void(const QString &)> done, bool chambers)
 {
     bool solids = solidsOfFile(path.toStdString());
     QStringList args = qargs(designArgs(current, solids || chambers)) + QStringList{"-o", path};
     if (chambers)
         args << "--chambers";
-    auto *progress = new QProgressDialog(tx("%1 を書いています...").arg(QFileInfo(path).fileName()), tx("中止"), 0, 0,
-                                         this);
-    progress->setWindowModality(Qt::WindowModal);
-    progress->setMinimumDuration(400);
-    QObject::connect(progress, &QProgressDialog::canceled, this, [this] { exporting.cancel(); });
-    exporting.start({args}, [this, path, progress, done](const std::vector<Run> &r) {
-        progress->reset();
-        progress->deleteLater();
-        QString why = r[0].status == 0 ? QString() : r[0].err;
-        if (why.isEmpty() && r[0].status != 0)
-            why = tx("エクスポートが途中で終わりました");
-        if (!why.isEmpty())
-            QMessageBox::warning(this, tx("エクスポートできません"), why);
-        else
-            statusBar()->showMessage(tx("書き出しました: %1").arg(path), 5000);
-        if (done)
-            done(why);
-    });
-    // Stopped by the user: the exporter drops its file, the old one stays.
-    QObject::connect(progress, &QProgressDialog::canceled, progress, &QObject::deleteLater);
+    QPointer<QProgressDialog> progress = exportProgress(path);
+    auto ended = [this, path, progress, done](const std::vector<Run> &r) {
+        if (progress) {
+            progress->reset();
+            progress->deleteLater();
+        }
+        exported(path, r[0], done);
+    };
+    // Later: setting a modal dialog's value runs the event loop.
+    auto moved = [progress](size_t, int percent, const QString &) {
+        QMetaObject::invokeMethod(
+            progress,
+            [progress, percent] {
+                if (progress && !progress->wasCanceled())
+                    progress->setRange(0, 100), progress->setValue(percent);
+            },
+            Qt::QueuedConnection);
+    };
+    exporting.start({args}, ended, moved);
+}
+
+void Workbench::exported(const QString &path, const Run &r, const std::function<void(const QString &)> &done)
+{
+    QString why = r.status == 0 ? QString() : r.err;
+    if (why.isEmpty() && r.status != 0)
+        why = tx("エクスポートが途中で終わりました");
+    if (!why.isEmpty())
+        QMessageBox::warning(this, tx("エクスポートできません"), why);
+    else
+        statusBar()->showMessage(tx("書き出しました: %1").arg(path), 5000);
+    if (done)
+        done(why);
 }
 
 void Workbench::exportAs()
