@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
 
+#include "workbench/chamber_labels.h"
 #include "workbench/cycle_plot.h"
 #include "workbench/dialogs.h"
 #include "workbench/figures.h"
@@ -301,22 +302,36 @@ QStringList Workbench::chamberArgs() const
     return qargs(designArgs(d, true));
 }
 
-// The chambers where the design has them: shaded in the preview, over the cycle in
-// the plot. A design without chambers (or an exporter that counts none) hides both.
+// The sets of chambers that the figures list: their curves and how many.
+static std::vector<ChamberSetNames> chamberSetsOf(const QByteArray &info)
+{
+    std::vector<ChamberSetNames> sets;
+    nlohmann::json j = nlohmann::json::parse(info.constData(), info.constData() + info.size(), nullptr, false);
+    if (!j.is_object() || !j.contains("chambers") || !j["chambers"].is_array())
+        return sets;
+    for (const auto &c : j["chambers"])
+        if (c.contains("outer") && c.contains("inner") && c["outer"].is_string() && c["inner"].is_string())
+            sets.push_back({QString::fromStdString(c["outer"].get<std::string>()),
+                            QString::fromStdString(c["inner"].get<std::string>()),
+                            c.contains("count") && c["count"].is_number_integer() ? c["count"].get<int>() : 0});
+    return sets;
+}
+
+// The chambers where the design has them: shaded and numbered with their current
+// areas in the preview, over the cycle in the plot. A design without chambers (or
+// an exporter that counts none) hides both.
 void Workbench::showChambers(const QByteArray &info, const Run *table)
 {
-    std::vector<std::pair<QString, QString>> sets;
-    nlohmann::json j = nlohmann::json::parse(info.constData(), info.constData() + info.size(), nullptr, false);
-    if (j.is_object() && j.contains("chambers") && j["chambers"].is_array())
-        for (const auto &c : j["chambers"])
-            if (c.contains("outer") && c.contains("inner") && c["outer"].is_string() && c["inner"].is_string())
-                sets.push_back({QString::fromStdString(c["outer"].get<std::string>()),
-                                QString::fromStdString(c["inner"].get<std::string>())});
-    view->setChambers(sets);
+    std::vector<ChamberSetNames> sets = chamberSetsOf(info);
+    std::vector<std::pair<QString, QString>> shaded;
+    for (const ChamberSetNames &c : sets)
+        shaded.push_back({c.outer, c.inner});
+    view->setChambers(shaded);
     if (sets.empty() || tableArgs.isEmpty())
         plot->setTable({});
     else if (table) // else the table shown is still the design's
         plot->setTable(chambersOfCsv(table->out));
+    view->setChamberLabels(chamberLabels(view->figure(), sets, plot->table(), plot->currentRow()));
 }
 
 void Workbench::showBusy(bool on)
