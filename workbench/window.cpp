@@ -259,11 +259,20 @@ void Workbench::refresh()
     QStringList table = chamberArgs() + QStringList{"--chambers", "-o", "-"};
     if (table != tableArgs)
         runs.push_back(table);
-    compute.start(runs, [this, table](const std::vector<Run> &r) {
-        if (r.size() > 2)
-            tableArgs = r[2].status == 0 ? table : QStringList();
-        computed(r);
-    });
+    busy->setRange(0, 0);
+    // The figures' run is the long one (the chamber walk): its share done is shown.
+    auto moved = [this](size_t i, int percent, const QString &) {
+        if (i == 0)
+            busy->setRange(0, 100), busy->setValue(percent);
+    };
+    compute.start(
+        runs,
+        [this, table](const std::vector<Run> &r) {
+            if (r.size() > 2)
+                tableArgs = r[2].status == 0 ? table : QStringList();
+            computed(r);
+        },
+        moved);
     busyLater->start();
 }
 
