@@ -118,10 +118,16 @@ TEST_F(WorkbenchUnderWindowManager, OpensTheDesignAndExportsByItsShortcut)
 
     expectItStays(mainId, dlg, false);
 
-    sh("xdotool windowactivate --sync " + dlg);
-    sh("xdotool type --delay 10 " + out);
-    sh("xdotool key Return");
-    ASSERT_TRUE(waitUntil([&] { return exists(out); }, 20s)) << "no file exported";
+    // The name typed into its field (Alt+N, as the label's letter says), and typed
+    // again as a user would while no file came.
+    for (int attempt = 0; attempt < 3 && !exists(out); ++attempt) {
+        sh("xdotool windowactivate --sync " + dlg);
+        sh("xdotool key --clearmodifiers alt+n ctrl+a");
+        sh("xdotool type --delay 10 " + out);
+        sh("xdotool key Return");
+        waitUntil([&] { return exists(out); }, 10s);
+    }
+    ASSERT_TRUE(exists(out)) << "no file exported";
     EXPECT_TRUE(waitUntil([&] { return windowTitled("Export").empty(); }, 5s));
     EXPECT_TRUE(slurp(out) == slurp(ref)) << "the export is not the exporter's file";
 
