@@ -8,7 +8,7 @@ static const std::string usage = "usage: zirkora-export [--R V] [--e V] [--z V] 
                                  "                      [--arcs] [--design FILE] [--format " +
                                  formatNames("|", "|") +
                                  "]\n"
-                                 "                      [--thickness H] -o FILE\n"
+                                 "                      [--thickness H] [--progress] -o FILE\n"
                                  "       zirkora-export [options] --info\n"
                                  "       zirkora-export [options] --chambers [--chamber-step DEG] -o FILE\n";
 

@@ -29,6 +29,7 @@ struct Options {
     unsigned only = 0; // the parts to write (geometry/parts.h); 0 all
     bool chambers = false;   // the chamber areas against the angle instead of the figure
     double chamberStep = 1;  // degrees between the rows of --chambers (and the walk of --info)
+    bool progress = false;   // how far the run has come, as lines for another program
 };
 
 // Reads the command line and the design file it names. Returns 0 when the options

@@ -218,6 +218,9 @@ static const OptionRow optionRows[] = {
          return f ? std::string() : mustBe(s);
      },
      nullptr},
+    {"--progress", nullptr, "report how far the run has come on standard error for a\nprogram that runs this one: a line \"zirkora-export: progress\nP WHAT\" (P the whole percent done, 0 to 100) each time P or\nWHAT changes, instead of the terminal's line",
+     {}, Kind::none, [](const OptionRow &, const std::string &v, Options *o) { return o->progress = v == "true", std::string(); },
+     nullptr},
     {"--design", "FILE", "read the options from a JSON file whose keys are the long\noptions (the output of --info is one); the command line wins",
      {}, Kind::none,
      [](const OptionRow &, const std::string &v, Options *) { return std::string(v.empty() ? "needs a file name" : ""); },

@@ -460,7 +460,9 @@ int main(int argc, char **argv)
     if (rc || (rc = combination(&o)))
         return rc < 0 ? 0 : rc;
     setState(o);
-    if (isatty(2))
+    if (o.progress)
+        progress = progressLines;
+    else if (isatty(2))
         progress = progressLine;
     if (o.chambers) {
         rc = readyChambers(&o);

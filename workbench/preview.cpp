@@ -129,6 +129,33 @@ void Preview::paintChambers(QPainter &p) const
     }
 }
 
+void Preview::setChamberLabels(std::vector<ChamberLabel> l)
+{
+    labels = std::move(l);
+    update();
+}
+
+// The number large, the area under it, centred on the label's point.
+void Preview::paintLabels(QPainter &p) const
+{
+    QFont big = font(), small = font();
+    big.setBold(true);
+    big.setPointSizeF(font().pointSizeF() * 1.2);
+    QFontMetrics bm(big), sm(small);
+    for (const ChamberLabel &l : labels) {
+        QPointF at = toPixel(l.at);
+        QString area = QString::number(l.area, 'f', l.area < 100 ? 2 : 0);
+        p.setPen(l.part == "outer" ? QColor(0, 0, 160) : QColor(160, 0, 0));
+        p.setFont(big);
+        p.drawText(QPointF(at.x() - bm.horizontalAdvance(QString::number(l.number)) / 2.0, at.y()),
+                   QString::number(l.number));
+        p.setFont(small);
+        p.setPen(QColor(60, 60, 60));
+        p.drawText(QPointF(at.x() - sm.horizontalAdvance(area) / 2.0, at.y() + sm.height()), area);
+    }
+    p.setFont(font());
+}
+
 void Preview::setInches(bool in)
 {
     inches = in;
@@ -225,6 +252,7 @@ void Preview::paintEvent(QPaintEvent *)
         p.drawPolygon(c.drawn);
     }
     p.restore();
+    paintLabels(p);
     p.setRenderHint(QPainter::Antialiasing, false);
     paintScaleBar(p);
 }

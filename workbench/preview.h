@@ -27,6 +27,14 @@ struct PreviewFigure {
     std::vector<PreviewCircle> circles;
 };
 
+// A chamber's number and its current area, written at a point inside it.
+struct ChamberLabel {
+    QString part; // the envelope whose stretch bounds it: inner, outer
+    int number;
+    double area;
+    QPointF at; // in drawing units
+};
+
 // The figure of a CSV that zirkora-export wrote (header, guides, then the curves'
 // vertices in file order).
 PreviewFigure figureOfCsv(const QByteArray &csv);
@@ -41,6 +49,9 @@ public:
     // The chambers, shaded: the space between each pair's outer and inner curve
     // (by part name), as the figures give the sets.
     void setChambers(std::vector<std::pair<QString, QString>> sets);
+    // The chambers' numbers and current areas, written over the shading.
+    void setChamberLabels(std::vector<ChamberLabel> labels);
+    const std::vector<ChamberLabel> &chamberLabels() const { return labels; }
     const PreviewFigure &figure() const { return fig; }
     // One drawing unit is a millimetre or an inch on the screen at 100 %.
     void setInches(bool in);
@@ -66,7 +77,9 @@ private:
     void paintGrid(QPainter &p) const;
     void paintScaleBar(QPainter &p) const;
     void paintChambers(QPainter &p) const;
+    void paintLabels(QPainter &p) const;
     PreviewFigure fig;
+    std::vector<ChamberLabel> labels;
     std::vector<std::pair<QString, QString>> chamberSets;
     double s = 1;     // pixels per drawing unit
     QPointF centre;   // the drawing point at the middle of the widget

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QScrollArea>
 #include <QSettings>
@@ -21,7 +22,9 @@
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
 
+#include "workbench/chamber_labels.h"
 #include "workbench/cycle_plot.h"
+#include "workbench/dialogs.h"
 #include "workbench/figures.h"
 #include "workbench/form.h"
 #include "workbench/preview.h"
@@ -129,6 +132,7 @@ Workbench::Workbench()
     statusBar()->addPermanentWidget(cancelButton);
     showBusy(false);
     makeMenus();
+    new DialogKeeper(this);
     formPane->changed = [this](const std::string &key) { edit(formPane->design(), key); };
     formPane->finished = [this] { breakMerge = true; };
     QObject::connect(&undo, &QUndoStack::cleanChanged, this, [this] { setTitle(); });
@@ -255,11 +259,20 @@ void Workbench::refresh()
     QStringList table = chamberArgs() + QStringList{"--chambers", "-o", "-"};
     if (table != tableArgs)
         runs.push_back(table);
-    compute.start(runs, [this, table](const std::vector<Run> &r) {
-        if (r.size() > 2)
-            tableArgs = r[2].status == 0 ? table : QStringList();
-        computed(r);
-    });
+    busy->setRange(0, 0);
+    // The figures' run is the long one (the chamber walk): its share done is shown.
+    auto moved = [this](size_t i, int percent, const QString &) {
+        if (i == 0)
+            busy->setRange(0, 100), busy->setValue(percent);
+    };
+    compute.start(
+        runs,
+        [this, table](const std::vector<Run> &r) {
+            if (r.size() > 2)
+                tableArgs = r[2].status == 0 ? table : QStringList();
+            computed(r);
+        },
+        moved);
     busyLater->start();
 }
 
@@ -298,22 +311,36 @@ QStringList Workbench::chamberArgs() const
     return qargs(designArgs(d, true));
 }
 
-// The chambers where the design has them: shaded in the preview, over the cycle in
-// the plot. A design without chambers (or an exporter that counts none) hides both.
+// The sets of chambers that the figures list: their curves and how many.
+static std::vector<ChamberSetNames> chamberSetsOf(const QByteArray &info)
+{
+    std::vector<ChamberSetNames> sets;
+    nlohmann::json j = nlohmann::json::parse(info.constData(), info.constData() + info.size(), nullptr, false);
+    if (!j.is_object() || !j.contains("chambers") || !j["chambers"].is_array())
+        return sets;
+    for (const auto &c : j["chambers"])
+        if (c.contains("outer") && c.contains("inner") && c["outer"].is_string() && c["inner"].is_string())
+            sets.push_back({QString::fromStdString(c["outer"].get<std::string>()),
+                            QString::fromStdString(c["inner"].get<std::string>()),
+                            c.contains("count") && c["count"].is_number_integer() ? c["count"].get<int>() : 0});
+    return sets;
+}
+
+// The chambers where the design has them: shaded and numbered with their current
+// areas in the preview, over the cycle in the plot. A design without chambers (or
+// an exporter that counts none) hides both.
 void Workbench::showChambers(const QByteArray &info, const Run *table)
 {
-    std::vector<std::pair<QString, QString>> sets;
-    nlohmann::json j = nlohmann::json::parse(info.constData(), info.constData() + info.size(), nullptr, false);
-    if (j.is_object() && j.contains("chambers") && j["chambers"].is_array())
-        for (const auto &c : j["chambers"])
-            if (c.contains("outer") && c.contains("inner") && c["outer"].is_string() && c["inner"].is_string())
-                sets.push_back({QString::fromStdString(c["outer"].get<std::string>()),
-                                QString::fromStdString(c["inner"].get<std::string>())});
-    view->setChambers(sets);
+    std::vector<ChamberSetNames> sets = chamberSetsOf(info);
+    std::vector<std::pair<QString, QString>> shaded;
+    for (const ChamberSetNames &c : sets)
+        shaded.push_back({c.outer, c.inner});
+    view->setChambers(shaded);
     if (sets.empty() || tableArgs.isEmpty())
         plot->setTable({});
     else if (table) // else the table shown is still the design's
         plot->setTable(chambersOfCsv(table->out));
+    view->setChamberLabels(chamberLabels(view->figure(), sets, plot->table(), plot->currentRow()));
 }
 
 void Workbench::showBusy(bool on)
@@ -403,32 +430,65 @@ bool Workbench::saveAs()
     return saveTo(dlg.selectedFiles().first());
 }
 
+// The progress of an export, shown at once with its stop button: any export can
+// be stopped, however short. The bar moves once the exporter says how far it is.
+QProgressDialog *Workbench::exportProgress(const QString &path)
+{
+    auto *progress = new QProgressDialog(tx("%1 を書いています...").arg(QFileInfo(path).fileName()), tx("中止"), 0, 0,
+                                         this);
+    progress->setWindowTitle(tx("エクスポート"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setAutoReset(false);
+    progress->setAutoClose(false);
+    progress->setMinimumDuration(0);
+    // Stopped by the user: the exporter drops its file, the old one stays.
+    QObject::connect(progress, &QProgressDialog::canceled, this, [this, progress] {
+        exporting.cancel();
+        progress->deleteLater();
+        statusBar()->showMessage(tx("エクスポートを中止しました"), 5000);
+    });
+    progress->show();
+    return progress;
+}
+
 void Workbench::exportTo(const QString &path, std::function<void(const QString &)> done, bool chambers)
 {
     bool solids = solidsOfFile(path.toStdString());
     QStringList args = qargs(designArgs(current, solids || chambers)) + QStringList{"-o", path};
     if (chambers)
         args << "--chambers";
-    auto *progress = new QProgressDialog(tx("%1 を書いています...").arg(QFileInfo(path).fileName()), tx("中止"), 0, 0,
-                                         this);
-    progress->setWindowModality(Qt::WindowModal);
-    progress->setMinimumDuration(400);
-    QObject::connect(progress, &QProgressDialog::canceled, this, [this] { exporting.cancel(); });
-    exporting.start({args}, [this, path, progress, done](const std::vector<Run> &r) {
-        progress->reset();
-        progress->deleteLater();
-        QString why = r[0].status == 0 ? QString() : r[0].err;
-        if (why.isEmpty() && r[0].status != 0)
-            why = tx("エクスポートが途中で終わりました");
-        if (!why.isEmpty())
-            QMessageBox::warning(this, tx("エクスポートできません"), why);
-        else
-            statusBar()->showMessage(tx("書き出しました: %1").arg(path), 5000);
-        if (done)
-            done(why);
-    });
-    // Stopped by the user: the exporter drops its file, the old one stays.
-    QObject::connect(progress, &QProgressDialog::canceled, progress, &QObject::deleteLater);
+    QPointer<QProgressDialog> progress = exportProgress(path);
+    auto ended = [this, path, progress, done](const std::vector<Run> &r) {
+        if (progress) {
+            progress->reset();
+            progress->deleteLater();
+        }
+        exported(path, r[0], done);
+    };
+    // Later: setting a modal dialog's value runs the event loop.
+    auto moved = [progress](size_t, int percent, const QString &) {
+        QMetaObject::invokeMethod(
+            progress,
+            [progress, percent] {
+                if (progress && !progress->wasCanceled())
+                    progress->setRange(0, 100), progress->setValue(percent);
+            },
+            Qt::QueuedConnection);
+    };
+    exporting.start({args}, ended, moved);
+}
+
+void Workbench::exported(const QString &path, const Run &r, const std::function<void(const QString &)> &done)
+{
+    QString why = r.status == 0 ? QString() : r.err;
+    if (why.isEmpty() && r.status != 0)
+        why = tx("エクスポートが途中で終わりました");
+    if (!why.isEmpty())
+        QMessageBox::warning(this, tx("エクスポートできません"), why);
+    else
+        statusBar()->showMessage(tx("書き出しました: %1").arg(path), 5000);
+    if (done)
+        done(why);
 }
 
 void Workbench::exportAs()

@@ -16,6 +16,7 @@ class QSlider;
 class QAction;
 class QMenu;
 class QProgressBar;
+class QProgressDialog;
 class QToolButton;
 class QTimer;
 
@@ -64,6 +65,8 @@ private:
     bool save();
     bool saveAs();
     void exportAs();
+    QProgressDialog *exportProgress(const QString &path);
+    void exported(const QString &path, const Run &r, const std::function<void(const QString &)> &done);
     void fillRecent();
     void addRecent(const QString &path);
     void tick();

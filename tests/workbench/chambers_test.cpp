@@ -4,9 +4,11 @@
 #include "harness.h"
 
 #include <QComboBox>
+#include <map>
 #include <sstream>
 
 #include "support/folder.h"
+#include "workbench/chamber_labels.h"
 #include "workbench/cycle_plot.h"
 
 // A rotary engine of 80 units' depth: the compression ratio, the displacement and
@@ -80,4 +82,86 @@ TEST_F(WorkbenchTest, ChamberTableAndPlotExport)
             << "the bytes differ";
         EXPECT_GT(made.size(), 1000u);
     }
+}
+
+namespace {
+
+// The exporter's chamber table read back: the row at angle a, by column name.
+std::map<std::string, double> tableRow(const std::vector<std::string> &args, double a)
+{
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"--chambers", "-o", "-"});
+    Result t = runExport(all);
+    EXPECT_EQ(t.status, 0) << t.err;
+    std::istringstream in(t.out);
+    std::string header, row;
+    std::getline(in, header);
+    std::vector<std::string> names;
+    std::stringstream hs(header);
+    for (std::string c; std::getline(hs, c, ',');)
+        names.push_back(c);
+    while (std::getline(in, row)) {
+        std::vector<double> r;
+        std::stringstream rs(row);
+        for (std::string c; std::getline(rs, c, ',');)
+            r.push_back(std::stod(c));
+        if (r[0] != a)
+            continue;
+        std::map<std::string, double> out;
+        for (size_t i = 1; i < names.size(); i++)
+            out[names[i]] = r[i];
+        return out;
+    }
+    return {};
+}
+
+const QPolygonF &drawn(Preview *v, const char *name)
+{
+    for (const PreviewCurve &c : v->figure().curves)
+        if (c.name == name)
+            return c.drawn;
+    static QPolygonF none;
+    return none;
+}
+
+} // namespace
+
+// Each chamber is numbered in the preview with its current area: the exporter's
+// for that number at the current angle, written at a point between the curves that
+// bound it, every chamber at its own place; turning the part a step moves each
+// number only a little, so it stays with its chamber.
+TEST_F(WorkbenchTest, ChambersAreNumberedInThePreview)
+{
+    type("clearance", "0.5");
+    type("t0", "30");
+    std::map<std::string, double> now = tableRow({"--clearance", "0.5"}, 30);
+    std::vector<ChamberLabel> at30 = w->preview()->chamberLabels();
+    ASSERT_EQ(at30.size(), 3u);
+    const QPolygonF &housing = drawn(w->preview(), "base"), &rotor = drawn(w->preview(), "inner");
+    for (size_t i = 0; i < at30.size(); i++) {
+        const ChamberLabel &l = at30[i];
+        SCOPED_TRACE(l.number);
+        EXPECT_EQ(l.part, "inner");
+        EXPECT_EQ(l.number, (int)i + 1);
+        EXPECT_EQ(l.area, now.at("inner " + std::to_string(l.number)));
+        EXPECT_TRUE(housing.containsPoint(l.at, Qt::OddEvenFill) && !rotor.containsPoint(l.at, Qt::OddEvenFill))
+            << "not between the curves";
+        for (size_t j = 0; j < i; j++)
+            EXPECT_GT(QLineF(l.at, at30[j].at).length(), 50) << "two numbers in one chamber";
+    }
+
+    QTest::keyClick(w->turn(), Qt::Key_Right);
+    settle();
+    std::map<std::string, double> next = tableRow({"--clearance", "0.5"}, 31);
+    std::vector<ChamberLabel> at31 = w->preview()->chamberLabels();
+    ASSERT_EQ(at31.size(), 3u);
+    for (size_t i = 0; i < at31.size(); i++) {
+        EXPECT_EQ(at31[i].number, at30[i].number);
+        EXPECT_EQ(at31[i].area, next.at("inner " + std::to_string(at31[i].number)));
+        EXPECT_LT(QLineF(at31[i].at, at30[i].at).length(), 10) << "the number left its chamber";
+    }
+
+    // A design without chambers has no numbers.
+    type("e", "50");
+    EXPECT_TRUE(w->preview()->chamberLabels().empty());
 }

@@ -10,10 +10,12 @@
 #include <QMenu>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QToolButton>
 #include <QSettings>
 #include <fstream>
 
+#include "support/bind_mount.h"
 #include "support/folder.h"
 
 namespace {
@@ -294,39 +296,96 @@ TEST_F(WorkbenchTest, RecentDesigns)
     EXPECT_EQ(field("z")->text(), "4");
 }
 
-// An export stopped at its progress dialog leaves the file there before whole and
-// nothing beside it.
+namespace {
+
+// A folder whose file system makes no nameless files where the machine can mount
+// one (a file being written there has a name of its own, which a killed exporter
+// would leave behind), else a plain one; what is written goes to dir.
+struct ExportFolder {
+    BindMount m;
+    std::string dir;
+    explicit ExportFolder(const std::string &name) : m(tmp(name)), dir(m.why.empty() ? m.dir : m.source) {}
+    bool named() const { return m.why.empty(); }
+    // Nothing but these names, seen from both sides of the mount.
+    void expectOnly(const std::vector<std::string> &names) const
+    {
+        EXPECT_EQ(namesIn(dir), names);
+        EXPECT_EQ(namesIn(m.source), names);
+    }
+};
+
+// A turn of 360 large frames: a GIF whose frames are drawn while the file is
+// written, for seconds.
+void openLongTurn(Workbench *w)
+{
+    std::string design = tmp("long-turn.zirkora.json");
+    write(design, "{\"mode\": \"in\", \"step\": 1, \"size\": \"1600x1600\"}");
+    ASSERT_TRUE(w->openFile(QString::fromStdString(design)));
+}
+
+// The progress dialog once the exporter has told a share of its work done (the
+// frames being drawn: the new file is being written).
+QProgressDialog *writingProgress()
+{
+    QProgressDialog *shown = nullptr;
+    bool came = QTest::qWaitFor(
+        [&] {
+            shown = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            return shown && shown->isVisible() && shown->maximum() == 100 && shown->value() > 0;
+        },
+        20000);
+    return came ? shown : nullptr;
+}
+
+} // namespace
+
+// Any export can be stopped at once: its progress shows the exporter's own
+// percentage, and the stop button, clicked while the file is being written, ends
+// the exporter; the file there before is left whole and nothing beside it.
 TEST_F(WorkbenchTest, AStoppedExportKeepsTheOldFile)
 {
-    // The tolerance search now finds n of this figure in well under the progress
-    // dialog's delay, so the export ends before it can be stopped; the test waits
-    // for a design whose export reliably takes seconds.
-    GTEST_SKIP() << "no export here outlasts the progress dialog's delay";
-    for (auto [key, text] : {std::pair{"R", "10000"}, {"e", "100"}, {"z", "100"}})
-        type(key, text);
-    choose("mode", "all");
-    w->undoStack()->setClean();
-    QLineEdit *tol = field("tolerance");
-    tol->setFocus();
-    QApplication::clipboard()->setText("0.00001");
-    QTest::keyClick(tol, Qt::Key_V, Qt::ControlModifier);
-    // The preview's long computation is stopped first: only the export runs.
-    auto *cancel = w->findChild<QToolButton *>("cancel");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cancel->isVisible(); }, 5000));
-    QTest::mouseClick(cancel, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return running(w.get()) == 0; }, 10000));
-    std::string dir = tmp("stopped");
-    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
-    std::string path = dir + "/rotor.dxf";
-    write(path, "old drawing");
+    openLongTurn(w.get());
+    settle();
+    ExportFolder f("stopped");
+    std::string path = f.dir + "/turn.gif";
+    write(path, "old turn");
     bool done = false;
-    WhenShown<QProgressDialog> progress([](QProgressDialog *p) {
-        QTest::keyClick(p, Qt::Key_Escape);
-    });
     w->exportTo(QString::fromStdString(path), [&](const QString &) { done = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return progress.seen; }, 10000)) << "no progress shown";
+    QProgressDialog *progress = writingProgress();
+    ASSERT_TRUE(progress) << "no percentage shown";
+    EXPECT_LT(progress->value(), 100);
+    EXPECT_TRUE(progress->labelText().contains("turn.gif")) << progress->labelText().toStdString();
+    if (f.named())
+        EXPECT_EQ(namesIn(f.m.source).size(), 2u) << "the new file is not being written";
+    auto *stop = progress->findChild<QPushButton *>();
+    ASSERT_TRUE(stop);
+    QTest::mouseClick(stop, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return running(w.get()) == 0; }, 10000)) << "the exporter still runs";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, 5000));
+    QTest::qWait(100);
     EXPECT_FALSE(done) << "a stopped export tells no result";
-    EXPECT_EQ(slurp(path), "old drawing");
-    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"rotor.dxf"});
+    EXPECT_EQ(slurp(path), "old turn");
+    f.expectOnly({"turn.gif"});
+}
+
+// Closing the window (or quitting) while an export runs stops the exporter as the
+// stop button does, not by killing it: the old file stays whole and no part of the
+// new one is left under a name of its own.
+TEST_F(WorkbenchTest, ClosingDuringAnExportLeavesNoDebris)
+{
+    ExportFolder f("closed");
+    if (!f.named())
+        GTEST_SKIP() << f.m.why << ": every new file is nameless here";
+    openLongTurn(w.get());
+    settle();
+    std::string path = f.dir + "/turn.gif";
+    write(path, "old turn");
+    w->exportTo(QString::fromStdString(path));
+    ASSERT_TRUE(writingProgress()) << "no percentage shown";
+    ASSERT_EQ(namesIn(f.m.source).size(), 2u) << "the new file is not being written";
+    w->undoStack()->setClean();
+    w->close();
+    w.reset(); // as the program ends after its last window
+    EXPECT_EQ(slurp(path), "old turn");
+    f.expectOnly({"turn.gif"});
 }

@@ -3,6 +3,8 @@
 // and stop the export, and every change is a step to undo.
 #include "harness.h"
 
+#include <QProgressBar>
+
 #include <QClipboard>
 #include <QProcess>
 #include <QSlider>
@@ -222,6 +224,10 @@ TEST_F(WorkbenchTest, ALongComputationCanBeStopped)
     QTest::keyClick(tol, Qt::Key_V, Qt::ControlModifier);
     auto *cancel = w->findChild<QToolButton *>("cancel");
     ASSERT_TRUE(QTest::qWaitFor([&] { return cancel->isVisible(); }, 5000)) << "no progress shown";
+    // The exporter's own share done, once it has said one.
+    auto *bar = w->findChild<QProgressBar *>();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() && bar->maximum() == 100 && bar->value() >= 0; }, 10000))
+        << "no percentage shown";
     EXPECT_FALSE(w->settled());
     QTest::mouseClick(cancel, Qt::LeftButton);
     EXPECT_TRUE(w->settled());

@@ -222,6 +222,10 @@ Design the parts, read their figures, export them.</translation>
         <translation>Computation cancelled</translation>
     </message>
     <message>
+        <source>エクスポートを中止しました</source>
+        <translation>Export stopped</translation>
+    </message>
+    <message>
         <source>設計「%1」は変更されています。保存しますか?</source>
         <translation>The design "%1" has changed. Save it?</translation>
     </message>
