@@ -14,5 +14,6 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    void putBack(QWidget *w, int tries);
     QWidget *main;
 };
