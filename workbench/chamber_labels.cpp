@@ -31,13 +31,46 @@ QPointF centroid(const QPolygonF &p)
     return QPointF(x / (3 * a), y / (3 * a));
 }
 
-// The distances from c along the direction th at which the ray crosses p.
-std::vector<double> crossings(const QPolygonF &p, QPointF c, double th)
+// A closed polygon seen from a point c, its segments sorted into bins of the angle
+// about c they sweep, so that a ray from c meets only the few of its own bin (and
+// the labels of many chambers take the polygon once, not once a ray).
+struct Fan {
+    const QPolygonF *p;
+    QPointF c;
+    std::vector<std::vector<int>> bins;
+};
+
+int binOf(double th, size_t n) { return (int)std::floor((th + M_PI) / (2 * M_PI) * n); }
+
+Fan fanOf(const QPolygonF &p, QPointF c)
+{
+    Fan f{&p, c, std::vector<std::vector<int>>(std::max<size_t>(64, p.size() / 2))};
+    size_t n = f.bins.size();
+    for (int i = 0; i < p.size(); i++) {
+        QPointF u = p[i] - c, v = p[(i + 1) % p.size()] - c;
+        double from = std::atan2(u.y(), u.x());
+        double sweep = std::atan2(u.x() * v.y() - u.y() * v.x(), u.x() * v.x() + u.y() * v.y());
+        double to = from + sweep;
+        // One bin more on each side: a ray on a bin's edge finds the segment either way.
+        int lo = binOf(std::min(from, to), n) - 1, hi = binOf(std::max(from, to), n) + 1;
+        if (hi - lo >= (int)n)
+            lo = 0, hi = (int)n - 1;
+        for (int b = lo; b <= hi; b++)
+            f.bins[((b % (int)n) + n) % n].push_back(i);
+    }
+    return f;
+}
+
+// The distances from the fan's point along the direction th at which the ray
+// crosses its polygon.
+std::vector<double> crossings(const Fan &f, double th)
 {
     std::vector<double> out;
+    const QPolygonF &p = *f.p;
     double dx = std::cos(th), dy = std::sin(th);
-    for (int i = 0; i < p.size(); i++) {
-        QPointF a = p[i] - c, b = p[(i + 1) % p.size()] - c;
+    double w = std::remainder(th, 2 * M_PI);
+    for (int i : f.bins[((binOf(w, f.bins.size()) % (int)f.bins.size()) + f.bins.size()) % f.bins.size()]) {
+        QPointF a = p[i] - f.c, b = p[(i + 1) % p.size()] - f.c;
         QPointF e = b - a;
         double den = dx * e.y() - dy * e.x();
         if (den == 0)
@@ -52,9 +85,9 @@ std::vector<double> crossings(const QPolygonF &p, QPointF c, double th)
 // Along the ray at th from c: the envelope's wall that faces the other curve and
 // the other curve's wall beyond it (inside it, for an outer envelope). False
 // where the ray finds no such pair.
-bool walls(const QPolygonF &env, const QPolygonF &other, bool envOuter, QPointF c, double th, double *re, double *ro)
+bool walls(const Fan &env, const Fan &other, bool envOuter, double th, double *re, double *ro)
 {
-    std::vector<double> e = crossings(env, c, th), o = crossings(other, c, th);
+    std::vector<double> e = crossings(env, th), o = crossings(other, th);
     if (e.empty())
         return false;
     *re = envOuter ? *std::min_element(e.begin(), e.end()) : *std::max_element(e.begin(), e.end());
@@ -80,16 +113,22 @@ std::vector<double> cornerAngles(const QPolygonF &env, QPointF c, bool envOuter,
     for (int i = 1; i < env.size(); i++)
         if (better(env[i], env[first]))
             first = i;
-    std::vector<double> out;
+    // Each vertex near one corner's place (within a quarter of the part) is that
+    // corner's candidate: one pass, however many corners.
     double a0 = angle(env[first]), part = 2 * M_PI / count;
+    std::vector<int> pick(count, -1);
+    for (int i = 0; i < env.size(); i++) {
+        double off = std::remainder(angle(env[i]) - a0, 2 * M_PI);
+        int k = (int)std::lround(off / part);
+        if (std::fabs(off - k * part) >= part / 4)
+            continue;
+        k = (k % count + count) % count;
+        if (pick[k] < 0 || better(env[i], env[pick[k]]))
+            pick[k] = i;
+    }
+    std::vector<double> out;
     for (int k = 0; k < count; k++) {
-        int pick = -1;
-        for (int i = 0; i < env.size(); i++) {
-            double d = std::remainder(angle(env[i]) - a0 - k * part, 2 * M_PI);
-            if (std::fabs(d) < part / 4 && (pick < 0 || better(env[i], env[pick])))
-                pick = i;
-        }
-        double a = pick < 0 ? a0 + k * part : angle(env[pick]);
+        double a = pick[k] < 0 ? a0 + k * part : angle(env[pick[k]]);
         out.push_back(k == 0 ? a0 : a0 + std::fmod(std::fmod(a - a0, 2 * M_PI) + 2 * M_PI, 2 * M_PI));
     }
     return out;
@@ -103,20 +142,20 @@ struct Stretch {
 
 // The space between the curves from corner angle a to b, summed over rays, and
 // the point halfway between the walls on the middle ray.
-Stretch stretchOf(const QPolygonF &env, const QPolygonF &other, bool envOuter, QPointF c, double a, double b)
+Stretch stretchOf(const Fan &env, const Fan &other, bool envOuter, double a, double b)
 {
     Stretch s;
     const int rays = 96;
     double d = (b - a) / rays;
     for (int k = 0; k < rays; k++) {
         double re, ro;
-        if (walls(env, other, envOuter, c, a + (k + 0.5) * d, &re, &ro))
+        if (walls(env, other, envOuter, a + (k + 0.5) * d, &re, &ro))
             s.area += std::fabs(ro * ro - re * re) / 2 * d;
     }
     double m = (a + b) / 2, re, ro;
-    if (walls(env, other, envOuter, c, m, &re, &ro)) {
+    if (walls(env, other, envOuter, m, &re, &ro)) {
         double r = (re + ro) / 2;
-        s.at = c + QPointF(r * std::cos(m), r * std::sin(m));
+        s.at = env.c + QPointF(r * std::cos(m), r * std::sin(m));
         s.found = true;
     }
     return s;
@@ -169,8 +208,9 @@ std::vector<ChamberLabel> chamberLabels(const PreviewFigure &f, const std::vecto
         QPointF c = centroid(*env);
         std::vector<double> corner = cornerAngles(*env, c, envOuter, s.count);
         std::vector<Stretch> st;
+        Fan fe = fanOf(*env, c), fo = fanOf(*other, c);
         for (int k = 0; k < s.count; k++)
-            st.push_back(stretchOf(*env, *other, envOuter, c, corner[k],
+            st.push_back(stretchOf(fe, fo, envOuter, corner[k],
                                    k + 1 < s.count ? corner[k + 1] : corner[0] + 2 * M_PI));
         int shift = 0, sense = 1;
         bestMatch(st, areas, &shift, &sense);
