@@ -141,24 +141,47 @@ static double radiusOf(const Track &t)
     return std::sqrt(r);
 }
 
+// Which side of the track q lies on, p being the track's nearest place to q: above
+// 0 on its left (inside), the vertices judged by the mean of their two segments'
+// normals; at a vertex where the track turns back on itself (a cusp) that mean
+// says nothing, and q is tested whole.
+static double sideOf(const Track &t, Pos p, Pt q)
+{
+    size_t n = t.p.size();
+    if (p.f > 0 && p.f < 1)
+        return cross(t.p[(p.i + 1) % n] - t.p[p.i], q - t.p[p.i]);
+    size_t v = p.f <= 0 ? p.i : (p.i + 1) % n;
+    Pt a = t.p[(v + n - 1) % n], b = t.p[v], c = t.p[(v + 1) % n];
+    Pt n1 = leftOf(b - a) * (1 / std::sqrt(dot(b - a, b - a))), n2 = leftOf(c - b) * (1 / std::sqrt(dot(c - b, c - b)));
+    if (dot(n1 + n2, n1 + n2) < 0.25)
+        return inside(t, q) ? 1 : -1;
+    return dot(q - b, n1 + n2);
+}
+
 // The signed distance of vertex i of a (moved by rel) from b, or where it cannot
 // be the nearest the least it may be: the walk from the vertex's last place finds
 // the nearest segment of its stretch of b, but across a cusp or a hollow a nearer
-// stretch may lie beyond a rise. The crossing number tells the side, and the grid
-// is asked for a nearer segment within the distance that matters: on the right
-// side no more than reach beyond the least gap so far.
+// stretch may lie beyond a rise, so the grid is asked for a nearer one within
+// reach beyond the least gap so far. With the nearest place known its side is
+// the vertex's; else the crossing number tells it, and only a vertex on the wrong
+// side that may lie deeper than the least is looked at further.
 static double vertexGap(const Track &a, size_t i, const Pose &rel, const Track &b, bool bOuter, double least,
                         double reach, FitSide *h)
 {
     Pt q = apply(rel, a.p[i]);
     Pos p = nearestFrom(b, q, &h->hint[i]);
-    double d = norm(q - at(b, p));
-    bool right = inside(b, q) == bOuter; // inside the housing, outside the rotor
-    double r = right ? std::fmin(d, std::fmax(least, 0.0) + reach) : d;
-    if (nearerWithin(b, q, r, &p))
+    double d = norm(q - at(b, p)), r = std::fmin(d, std::fmax(least, 0.0) + reach);
+    bool found = nearerWithin(b, q, r, &p), right;
+    if (found || r == d) {
+        right = (sideOf(b, p, q) > 0) == bOuter; // inside the housing, outside the rotor
+    } else {
+        right = inside(b, q) == bOuter;
+        found = !right && -d < least && nearerWithin(b, q, d, &p);
+        if (right)
+            d = r; // no nearer than r: the least it may be
+    }
+    if (found)
         d = norm(q - at(b, p)), h->hint[i] = p.i;
-    else
-        d = r;
     d = right ? d : -d;
     h->key[i] = d + h->moved;
     return d;
@@ -176,7 +199,7 @@ static void startFit(const Track &a, const Track &b, const Pose &rel, FitSide *h
     h->key.assign(n, -HUGE_VAL);
     h->blockKey.assign((n + fitBlock - 1) / fitBlock, -HUGE_VAL);
     h->rho = radiusOf(a);
-    h->reach = b.gw > 0 ? b.gh : HUGE_VAL; // a cell of b's grid (without a grid b is searched whole)
+    h->reach = b.gw > 0 ? b.gh / 2 : HUGE_VAL; // half a cell of b's grid (without a grid b is searched whole)
 }
 
 // The smallest distance of the vertices of a from b, below 0 where one lies on the
