@@ -159,6 +159,16 @@ struct Case {
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.what; }
 
+// The case's state, and its options: the files' offsets where it has them.
+ChamberOptions caseState(const Case &c)
+{
+    ChamberOptions o;
+    o.offsets = c.A != 0 || c.D != 0;
+    o.baseOffset = c.A, o.clearance = c.D;
+    state(c.R, c.e, c.z, (Mode)c.mode, c.t0);
+    return o;
+}
+
 class ChambersAgainstPolygons : public ::testing::TestWithParam<Case> {};
 
 // One set: the region between the outer and the inner curve, cut along each seal
@@ -206,10 +216,8 @@ std::vector<double> polygonChambers(const std::vector<TPt> &outer, const std::ve
 TEST_P(ChambersAgainstPolygons, AreasAtSeveralAngles)
 {
     const Case &c = GetParam();
-    ChamberOptions o;
-    o.offsets = c.A != 0 || c.D != 0;
-    o.baseOffset = c.A, o.clearance = c.D, o.tol = 1e-4;
-    state(c.R, c.e, c.z, (Mode)c.mode, c.t0);
+    ChamberOptions o = caseState(c);
+    o.tol = 1e-4;
     ChamberSetup s;
     ASSERT_TRUE(setupChambers(o, &s));
     int n = std::abs(c.z), m = 4000 / n + 1;
@@ -259,10 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(ChambersAgainstPolygons, OnePeriodAgainstTheWholeCycle)
 {
     const Case &c = GetParam();
-    ChamberOptions o;
-    o.offsets = c.A != 0 || c.D != 0;
-    o.baseOffset = c.A, o.clearance = c.D;
-    state(c.R, c.e, c.z, (Mode)c.mode, c.t0);
+    ChamberOptions o = caseState(c);
     ChamberSetup s;
     ASSERT_TRUE(setupChambers(o, &s));
     for (const ChamberSet &k : s.sets) {
@@ -352,10 +357,7 @@ double leastSigned(const std::vector<Pt> &a, const std::vector<Pt> &b, bool bOut
 TEST_P(FitAgainstWrittenPolylines, OnePeriodAtTheSteps)
 {
     const Case &c = GetParam();
-    ChamberOptions o;
-    o.offsets = c.A != 0 || c.D != 0;
-    o.baseOffset = c.A, o.clearance = c.D;
-    state(c.R, c.e, c.z, (Mode)c.mode, c.t0);
+    ChamberOptions o = caseState(c);
     ChamberSetup s;
     ASSERT_TRUE(setupChambers(o, &s));
     // Some forty steps a period (the offsets are worked out anew at each).
