@@ -90,22 +90,6 @@ static double leanAt(const ChamberSet &s, const Posed &p, size_t k, Foot *f, boo
     return k3 > 0 ? std::asin(std::fmin(1.0, std::fabs(dot(w, r)) / k3)) * 180 / 3.14159265358979323846 : 0;
 }
 
-// Which side of the track q lies on: above 0 on its left (inside), the vertices
-// judged by the mean of their two segments' normals; at a vertex where the track
-// turns back on itself (a cusp) that mean says nothing, and q is tested whole.
-static double sideOf(const Track &t, Pos p, Pt q)
-{
-    size_t n = t.p.size();
-    if (p.f > 0 && p.f < 1)
-        return cross(t.p[(p.i + 1) % n] - t.p[p.i], q - t.p[p.i]);
-    size_t v = p.f <= 0 ? p.i : (p.i + 1) % n;
-    Pt a = t.p[(v + n - 1) % n], b = t.p[v], c = t.p[(v + 1) % n];
-    Pt n1 = leftOf(b - a) * (1 / std::sqrt(dot(b - a, b - a))), n2 = leftOf(c - b) * (1 / std::sqrt(dot(c - b, c - b)));
-    if (dot(n1 + n2, n1 + n2) < 0.25)
-        return inside(t, q) ? 1 : -1;
-    return dot(q - b, n1 + n2);
-}
-
 // A vertex measured at d when the travel bound stood at m may now be no nearer
 // than d + m - moved: its key d + m, and each block of vertices keeps its least.
 constexpr size_t fitBlock = 64;
@@ -114,9 +98,9 @@ namespace {
 struct FitSide {
     std::vector<size_t> hint;
     std::vector<double> key, blockKey;
-    std::vector<char> deep; // the vertex lay deep in the other curve when last measured
     double moved = 0; // the bound on any vertex's travel so far
     double rho = 0;   // the curve's radius about its body's origin
+    double reach = 0; // how far beyond the least gap a vertex's distance is searched
     Pose last{};      // the vertices' motion into the other curve's frame at the last step
     size_t lowest = 0;
 };
@@ -157,26 +141,48 @@ static double radiusOf(const Track &t)
     return std::sqrt(r);
 }
 
-static double vertexGap(const Track &a, size_t i, const Pose &rel, const Track &b, bool bOuter, FitSide *h)
+// Which side of the track q lies on, p being the track's nearest place to q: above
+// 0 on its left (inside), the vertices judged by the mean of their two segments'
+// normals; at a vertex where the track turns back on itself (a cusp) that mean
+// says nothing, and q is tested whole.
+static double sideOf(const Track &t, Pos p, Pt q)
+{
+    size_t n = t.p.size();
+    if (p.f > 0 && p.f < 1)
+        return cross(t.p[(p.i + 1) % n] - t.p[p.i], q - t.p[p.i]);
+    size_t v = p.f <= 0 ? p.i : (p.i + 1) % n;
+    Pt a = t.p[(v + n - 1) % n], b = t.p[v], c = t.p[(v + 1) % n];
+    Pt n1 = leftOf(b - a) * (1 / std::sqrt(dot(b - a, b - a))), n2 = leftOf(c - b) * (1 / std::sqrt(dot(c - b, c - b)));
+    if (dot(n1 + n2, n1 + n2) < 0.25)
+        return inside(t, q) ? 1 : -1;
+    return dot(q - b, n1 + n2);
+}
+
+// The signed distance of vertex i of a (moved by rel) from b, or where it cannot
+// be the nearest the least it may be: the walk from the vertex's last place finds
+// the nearest segment of its stretch of b, but across a cusp or a hollow a nearer
+// stretch may lie beyond a rise, so the grid is asked for a nearer one within
+// reach beyond the least gap so far. With the nearest place known its side is
+// the vertex's; else the crossing number tells it, and only a vertex on the wrong
+// side that may lie deeper than the least is looked at further.
+static double vertexGap(const Track &a, size_t i, const Pose &rel, const Track &b, bool bOuter, double least,
+                        double reach, FitSide *h)
 {
     Pt q = apply(rel, a.p[i]);
     Pos p = nearestFrom(b, q, &h->hint[i]);
-    Pt e = q - at(b, p);
-    double d = std::sqrt(dot(e, e));
-    d = (sideOf(b, p, q) > 0) == bOuter ? d : -d;
-    // Across a deep hollow the walk may rest on a farther stretch whose side is not
-    // q's: a deep overlap is looked at again from the whole curve, once while it
-    // stays deep (below half the depth that asks for the look).
-    double depth = 0.01 * (cs.r0_d + cs.e_d);
-    if (d < -depth && !h->deep[i]) {
-        h->hint[i] = nearestAll(b, q).i;
-        p = nearestFrom(b, q, &h->hint[i]);
-        e = q - at(b, p);
-        d = std::sqrt(dot(e, e)) * (inside(b, q) == bOuter ? 1 : -1);
-        h->deep[i] = d < -depth;
+    double d = norm(q - at(b, p)), r = std::fmin(d, std::fmax(least, 0.0) + reach);
+    bool found = nearerWithin(b, q, r, &p), right;
+    if (found || r == d) {
+        right = (sideOf(b, p, q) > 0) == bOuter; // inside the housing, outside the rotor
     } else {
-        h->deep[i] = h->deep[i] && d < -depth / 2;
+        right = inside(b, q) == bOuter;
+        found = !right && -d < least && nearerWithin(b, q, d, &p);
+        if (right)
+            d = r; // no nearer than r: the least it may be
     }
+    if (found)
+        d = norm(q - at(b, p)), h->hint[i] = p.i;
+    d = right ? d : -d;
     h->key[i] = d + h->moved;
     return d;
 }
@@ -191,9 +197,9 @@ static void startFit(const Track &a, const Track &b, const Pose &rel, FitSide *h
         nearestFrom(b, apply(rel, a.p[i]), &h->hint[i]);
     }
     h->key.assign(n, -HUGE_VAL);
-    h->deep.assign(n, 0);
     h->blockKey.assign((n + fitBlock - 1) / fitBlock, -HUGE_VAL);
     h->rho = radiusOf(a);
+    h->reach = b.gw > 0 ? b.gh / 2 : HUGE_VAL; // half a cell of b's grid (without a grid b is searched whole)
 }
 
 // The smallest distance of the vertices of a from b, below 0 where one lies on the
@@ -208,14 +214,14 @@ static double signedGap(const Track &a, const Track &b, const Pose &rel, bool bO
         h->moved += travel(rel, h->last, h->rho);
     h->last = rel;
     size_t n = a.p.size();
-    double m = vertexGap(a, h->lowest, rel, b, bOuter, h);
+    double m = vertexGap(a, h->lowest, rel, b, bOuter, HUGE_VAL, h->reach, h);
     for (size_t k = 0; k < h->blockKey.size(); k++) {
         if (!(h->blockKey[k] - h->moved < m))
             continue;
         double least = HUGE_VAL;
         for (size_t i = k * fitBlock; i < std::min(n, (k + 1) * fitBlock); i++) {
             if (h->key[i] - h->moved < m) {
-                double d = vertexGap(a, i, rel, b, bOuter, h);
+                double d = vertexGap(a, i, rel, b, bOuter, m, h->reach, h);
                 if (d < m)
                     m = d, h->lowest = i;
             }
@@ -362,9 +368,7 @@ static void refineAll(const ChamberSet &s, const Repeat &r, double step, Extreme
     size_t k = x->leanCorner;
     refine(&x->lean, step, true, [&s, k](double t, Foot *h) { return leanAt(s, posesAt(s, t), k, h); });
     auto fit = [&s](double t, FitHint *h) { return fitAt(s, t, h); };
-    // The fit's bounds on how far each vertex moved hold from any angle before
-    // (only a deep overlap, looked at again from the whole curve, may come out a
-    // little otherwise).
+    // The fit's bounds on how far each vertex moved hold from any angle before.
     refine(&x->gapLo, step, false, fit, true);
     refine(&x->gapHi, step, true, fit, true);
 }

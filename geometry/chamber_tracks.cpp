@@ -298,6 +298,31 @@ Pos nearestAll(const Track &t, Pt q)
     return nearestFrom(t, q, &best);
 }
 
+bool nearerWithin(const Track &t, Pt q, double r, Pos *p)
+{
+    double best = r * r, f;
+    bool found = false;
+    auto look = [&](size_t i) {
+        double d = toSegment(t, i, q, &f);
+        if (d < best)
+            best = d, *p = {i, f}, found = true;
+    };
+    if (t.gw == 0) {
+        for (size_t i = 0; i < t.p.size(); i++)
+            look(i);
+        return found;
+    }
+    if (!(q.x + r >= t.gx && q.y + r >= t.gy && q.x - r <= t.gx + (double)t.gw * t.gh &&
+          q.y - r <= t.gy + (double)t.gr * t.gh))
+        return false; // the disc misses the grid, and so every segment
+    size_t x0 = slot(q.x - r, t.gx, t.gh, t.gw), x1 = slot(q.x + r, t.gx, t.gh, t.gw);
+    for (size_t y = slot(q.y - r, t.gy, t.gh, t.gr); y <= slot(q.y + r, t.gy, t.gh, t.gr); y++)
+        for (size_t x = x0; x <= x1; x++)
+            for (size_t j = t.cellStart[y * t.gw + x]; j < t.cellStart[y * t.gw + x + 1]; j++)
+                look(t.cellSeg[j]);
+    return found;
+}
+
 // Only the segments whose height range holds q's can cross the ray from q.
 bool inside(const Track &t, Pt q)
 {

@@ -33,6 +33,9 @@ double twiceArc(const Track &t, Pos a, Pt A, Pos b, Pt B, bool full);
 Pos nearestFrom(const Track &t, Pt q, size_t *hint);
 // The same searched over every segment.
 Pos nearestAll(const Track &t, Pt q);
+// Whether a segment of t comes nearer q than r; if so, the place on the nearest of
+// them (in p). Only the grid's cells within r of q are looked at.
+bool nearerWithin(const Track &t, Pt q, double r, Pos *p);
 // Whether q lies inside the closed track (crossing number).
 bool inside(const Track &t, Pt q);
 // Where the line through c along u crosses t nearest to c, searched outwards from

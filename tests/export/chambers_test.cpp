@@ -9,16 +9,21 @@
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
+#include <boost/geometry/geometries/segment.hpp>
+#include <boost/geometry/index/rtree.hpp>
 #include <clipper.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <ostream>
 #include <vector>
 
 #include "engine/curve_state.h"
 #include "geometry/chamber_tracks.h"
 #include "geometry/chambers.h"
+#include "geometry/figure.h"
+#include "geometry/offset.h"
 #include "support/true_curves.h"
 
 namespace {
@@ -154,6 +159,16 @@ struct Case {
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.what; }
 
+// The case's state, and its options: the files' offsets where it has them.
+ChamberOptions caseState(const Case &c)
+{
+    ChamberOptions o;
+    o.offsets = c.A != 0 || c.D != 0;
+    o.baseOffset = c.A, o.clearance = c.D;
+    state(c.R, c.e, c.z, (Mode)c.mode, c.t0);
+    return o;
+}
+
 class ChambersAgainstPolygons : public ::testing::TestWithParam<Case> {};
 
 // One set: the region between the outer and the inner curve, cut along each seal
@@ -201,10 +216,8 @@ std::vector<double> polygonChambers(const std::vector<TPt> &outer, const std::ve
 TEST_P(ChambersAgainstPolygons, AreasAtSeveralAngles)
 {
     const Case &c = GetParam();
-    ChamberOptions o;
-    o.offsets = c.A != 0 || c.D != 0;
-    o.baseOffset = c.A, o.clearance = c.D, o.tol = 1e-4;
-    state(c.R, c.e, c.z, (Mode)c.mode, c.t0);
+    ChamberOptions o = caseState(c);
+    o.tol = 1e-4;
     ChamberSetup s;
     ASSERT_TRUE(setupChambers(o, &s));
     int n = std::abs(c.z), m = 4000 / n + 1;
@@ -254,10 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(ChambersAgainstPolygons, OnePeriodAgainstTheWholeCycle)
 {
     const Case &c = GetParam();
-    ChamberOptions o;
-    o.offsets = c.A != 0 || c.D != 0;
-    o.baseOffset = c.A, o.clearance = c.D;
-    state(c.R, c.e, c.z, (Mode)c.mode, c.t0);
+    ChamberOptions o = caseState(c);
     ChamberSetup s;
     ASSERT_TRUE(setupChambers(o, &s));
     for (const ChamberSet &k : s.sets) {
@@ -294,6 +304,105 @@ TEST_P(ChambersAgainstPolygons, OnePeriodAgainstTheWholeCycle)
         EXPECT_NEAR(a.fit.overlap, b.fit.overlap, 2 * o.tol);
     }
 }
+
+// The fit of the written curves against Boost.Geometry over the polylines the
+// files hold at whole degrees over one period of the picture (what the walk
+// covers), at the walk's steps: the least signed distance of a vertex of either curve from the other,
+// below 0 where it lies on the wrong side (outside the housing, inside the rotor).
+// The fit's extremes, refined between the steps, reach at least as far as every
+// step's and no farther than the most that changes from one step to the next.
+// The curves with cusps (|z| e = R) lead a walk along the nearest segments astray.
+class FitAgainstWrittenPolylines : public ::testing::TestWithParam<Case> {};
+
+using Seg = bg::model::segment<BPt>;
+using SegTree = bg::index::rtree<Seg, bg::index::quadratic<16>>;
+
+// The written polyline of the pass of the current state's figure.
+std::vector<Pt> writtenCurve(const Case &c, int pass)
+{
+    Figure f;
+    collectFigure(&f);
+    if (c.A != 0 || c.D != 0)
+        EXPECT_TRUE(offsetFigure(&f, c.A, c.D, ChamberOptions{}.tol));
+    for (const Curve &k : f.curves)
+        if (k.pass == pass)
+            return k.pts;
+    ADD_FAILURE() << "no curve of pass " << pass;
+    return {};
+}
+
+// The least signed distance of a's vertices from b (b the outer curve when bOuter).
+double leastSigned(const std::vector<Pt> &a, const std::vector<Pt> &b, bool bOuter)
+{
+    Poly pb;
+    std::vector<Seg> segs;
+    for (size_t i = 0; i < b.size(); i++) {
+        pb.outer().push_back(BPt(b[i].x, b[i].y));
+        Pt n = b[(i + 1) % b.size()];
+        segs.push_back(Seg(BPt(b[i].x, b[i].y), BPt(n.x, n.y)));
+    }
+    bg::correct(pb);
+    SegTree tree(segs);
+    double least = HUGE_VAL;
+    for (Pt v : a) {
+        BPt q(v.x, v.y);
+        std::vector<Seg> near;
+        tree.query(bg::index::nearest(q, 1), std::back_inserter(near));
+        double d = bg::distance(q, near[0]);
+        least = std::min(least, bg::within(q, pb) == bOuter ? d : -d);
+    }
+    return least;
+}
+
+TEST_P(FitAgainstWrittenPolylines, OnePeriodAtTheSteps)
+{
+    const Case &c = GetParam();
+    ChamberOptions o = caseState(c);
+    ChamberSetup s;
+    ASSERT_TRUE(setupChambers(o, &s));
+    // Some forty steps a period (the offsets are worked out anew at each).
+    int step = (int)std::ceil(s.sets[0].repeat.period / 40);
+    DesignFigures d = designFigures(s, step);
+    ASSERT_EQ(d.sets.size(), s.sets.size());
+    // The offsets' polylines, each worked out on its own grid, are turned copies
+    // of each other only to within its rounding.
+    double eps = o.offsets ? 1e-6 * (c.R + c.e) : 1e-9;
+    for (size_t k = 0; k < s.sets.size(); k++) {
+        const ChamberSet &set = s.sets[k];
+        const GapFigure &fit = d.sets[k].fit;
+        int steps = (int)std::ceil(set.repeat.period / step - 1e-9);
+        std::vector<double> g;
+        for (int j = 0; j < steps; j++) {
+            state(c.R, c.e, c.z, (Mode)c.mode, c.t0 + j * step);
+            std::vector<Pt> env = writtenCurve(c, set.env.curve.pass), base = writtenCurve(c, 0);
+            g.push_back(std::min(leastSigned(env, base, !set.envOuter), leastSigned(base, env, set.envOuter)));
+        }
+        double lo = *std::min_element(g.begin(), g.end()), hi = *std::max_element(g.begin(), g.end()), change = 0;
+        for (size_t j = 1; j < g.size(); j++)
+            change = std::fmax(change, std::fabs(g[j] - g[j - 1]));
+        double slack = change + eps;
+        SCOPED_TRACE(testing::Message() << "set " << k << " from " << lo << " to " << hi);
+        EXPECT_GE(fit.overlap, -lo - eps);
+        EXPECT_LE(fit.overlap, std::fmax(0.0, -lo) + slack);
+        EXPECT_LE(fit.gapMin, std::fmax(0.0, lo) + eps);
+        EXPECT_GE(fit.gapMin, std::fmax(0.0, lo) - slack);
+        EXPECT_GE(fit.gapMax, std::fmax(0.0, hi) - eps);
+        EXPECT_LE(fit.gapMax, std::fmax(0.0, hi) + slack);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FitAgainstWrittenPolylines,
+    ::testing::Values(Case{"rotor z 3", 120, 20, 3, 0, 0, 0, 0}, Case{"rotor z -3, turned", 120, 20, -3, 0, 25, 0, 0},
+                      Case{"housing z -2", 120, 25, -2, 1, 0, 0, 0}, Case{"housing z 4", 120, 20, 4, 1, 10, 0, 0},
+                      Case{"both z 5", 100, 12, 5, 2, 15, 0, 0},
+                      Case{"rotor with seal radius and clearance", 120, 20, 3, 0, 40, 2, 0.1},
+                      Case{"housing with offsets", 120, 20, 3, 1, 30, 1.5, 0.5},
+                      Case{"both z -4 with clearance", 100, 12, -4, 2, 5, 0, 0.3},
+                      Case{"both z 10 at the cusps", 100, 10, 10, 2, 0, 0, 0},
+                      Case{"both z -6 at the cusps", 60, 10, -6, 2, 3, 0, 0},
+                      Case{"rotor z 4 at the cusps", 80, 20, 4, 0, 0, 0, 0},
+                      Case{"both z 100 near the cusps", 10000, 99, 100, 2, 0, 0, 0}));
 
 // The seal of a rotor in mode "in" leans at most arcsin(|z| e / R) from the
 // housing's normal.
@@ -409,11 +518,11 @@ TEST(ChamberChecks, OffsetDeeperThanTheCurve)
     }
 }
 
-// The fit looks up the nearest segment of a polyline and whether a point lies
-// inside it from a grid and strips of it: against every segment measured by
-// Boost.Geometry, for a wavy ring, a curve that crosses itself and a square with
-// one side cut fine (its other sides span many cells), at points on a lattice over
-// it and far away.
+// The fit looks up the nearest segment of a polyline (of all, or of those within a
+// distance) and whether a point lies inside it from a grid and strips of it:
+// against every segment measured by Boost.Geometry, for a wavy ring, a curve that
+// crosses itself and a square with one side cut fine (its other sides span many
+// cells), at points on a lattice over it and far away.
 TEST(ChamberTracks, LookupsAgreeWithEverySegment)
 {
     struct Case {
@@ -452,6 +561,11 @@ TEST(ChamberTracks, LookupsAgreeWithEverySegment)
                 least = std::min(least, (double)bg::distance(BPt(q.x, q.y), sg));
             }
             Pt f = at(t, nearestAll(t, q));
+            EXPECT_NEAR(std::hypot(q.x - f.x, q.y - f.y), least, 1e-9 * (1 + least)) << q.x << " " << q.y;
+            Pos p{0, 0};
+            EXPECT_FALSE(nearerWithin(t, q, least * (1 - 1e-9), &p)) << q.x << " " << q.y;
+            ASSERT_TRUE(nearerWithin(t, q, least * (1 + 1e-9) + 1e-9, &p)) << q.x << " " << q.y;
+            f = at(t, p);
             EXPECT_NEAR(std::hypot(q.x - f.x, q.y - f.y), least, 1e-9 * (1 + least)) << q.x << " " << q.y;
             if (c.simple)
                 EXPECT_EQ(inside(t, q), bg::within(BPt(q.x, q.y), ring)) << q.x << " " << q.y;
