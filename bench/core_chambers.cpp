@@ -4,8 +4,13 @@
 // core_dxf.cpp, goal: within 20 times at 0.1 degree), and the default figure.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <string>
+
 #include "bench/largest.h"
+#include "base/sink.h"
 #include "engine/curve_state.h"
+#include "export/dxf.h"
 #include "geometry/chambers.h"
 
 namespace {
@@ -26,5 +31,29 @@ void BM_Chambers(benchmark::State &state)
 }
 BENCHMARK(BM_Chambers)->ArgNames({"step", "largest"})->Args({10, 1})->Args({100, 1})->Args({100, 0})
     ->Unit(benchmark::kMillisecond);
+
+// The goal as a ratio the machine's drift cannot move: the largest figure's plain
+// DXF and its cycle at 0.1 degree in turn, each iteration, the time of the one over
+// the other's reported as "ratio".
+void BM_ChambersAgainstDxf(benchmark::State &state)
+{
+    using clock = std::chrono::steady_clock;
+    double dxf = 0, cycle = 0;
+    std::string bytes;
+    for (auto _ : state) {
+        largest();
+        auto t0 = clock::now();
+        bytes.clear();
+        benchmark::DoNotOptimize(writeTraces(memorySink(&bytes)));
+        auto t1 = clock::now();
+        DesignFigures d = designFigures(ChamberOptions{}, 0.1);
+        auto t2 = clock::now();
+        benchmark::DoNotOptimize(d.sets.data());
+        dxf += std::chrono::duration<double>(t1 - t0).count();
+        cycle += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["ratio"] = cycle / dxf;
+}
+BENCHMARK(BM_ChambersAgainstDxf)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -158,6 +158,10 @@ static double sideOf(const Track &t, Pos p, Pt q)
     return dot(q - b, n1 + n2);
 }
 
+// A distance as the fit takes it a million times: the square root of the square,
+// as good as hypot's for coordinates far from the overflow and several times quicker.
+static double length(Pt v) { return std::sqrt(dot(v, v)); }
+
 // The signed distance of vertex i of a (moved by rel) from b, or where it cannot
 // be the nearest the least it may be: the walk from the vertex's last place finds
 // the nearest segment of its stretch of b, but across a cusp or a hollow a nearer
@@ -170,7 +174,7 @@ static double vertexGap(const Track &a, size_t i, const Pose &rel, const Track &
 {
     Pt q = apply(rel, a.p[i]);
     Pos p = nearestFrom(b, q, &h->hint[i]);
-    double d = norm(q - at(b, p)), r = std::fmin(d, std::fmax(least, 0.0) + reach);
+    double d = length(q - at(b, p)), r = std::fmin(d, std::fmax(least, 0.0) + reach);
     bool found = nearerWithin(b, q, r, &p), right;
     if (found || r == d) {
         right = (sideOf(b, p, q) > 0) == bOuter; // inside the housing, outside the rotor
@@ -181,7 +185,7 @@ static double vertexGap(const Track &a, size_t i, const Pose &rel, const Track &
             d = r; // no nearer than r: the least it may be
     }
     if (found)
-        d = norm(q - at(b, p)), h->hint[i] = p.i;
+        d = length(q - at(b, p)), h->hint[i] = p.i;
     d = right ? d : -d;
     h->key[i] = d + h->moved;
     return d;

@@ -184,9 +184,13 @@ Track polyTrack(const std::vector<Pt> &posed, const ExactCurve &x)
     return t;
 }
 
+// The vertex after i on a closed polyline of n (the lookups' inner loops, where a
+// division for the wrap would cost as much as the distance itself).
+static size_t after(size_t i, size_t n) { return i + 1 == n ? 0 : i + 1; }
+
 Pt at(const Track &t, Pos p)
 {
-    Pt a = t.p[p.i], b = t.p[(p.i + 1) % t.p.size()];
+    Pt a = t.p[p.i], b = t.p[after(p.i, t.p.size())];
     return a + (b - a) * p.f;
 }
 
@@ -214,7 +218,7 @@ double twiceArc(const Track &t, Pos a, Pt A, Pos b, Pt B, bool full)
 
 static double toSegment(const Track &t, size_t i, Pt q, double *f)
 {
-    Pt a = t.p[i], b = t.p[(i + 1) % t.p.size()], d = b - a;
+    Pt a = t.p[i], b = t.p[after(i, t.p.size())], d = b - a;
     double l = dot(d, d);
     *f = l > 0 ? std::clamp(dot(q - a, d) / l, 0.0, 1.0) : 0;
     Pt e = q - (a + d * *f);
@@ -227,7 +231,7 @@ Pos nearestFrom(const Track &t, Pt q, size_t *hint)
     double f, best = toSegment(t, i, q, &f);
     for (int dir : {1, -1}) {
         for (size_t steps = 0; steps < n; steps++) {
-            size_t j = (i + n + dir) % n;
+            size_t j = dir > 0 ? after(i, n) : (i == 0 ? n - 1 : i - 1);
             double g, d = toSegment(t, j, q, &g);
             if (!(d < best))
                 break;
