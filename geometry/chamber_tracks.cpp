@@ -80,10 +80,12 @@ static void index(Track *t)
 {
     size_t n = t->p.size();
     double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL, len = 0;
+    t->longest = 0;
     for (size_t i = 0; i < n; i++) {
         Pt a = t->p[i];
         x0 = std::fmin(x0, a.x), x1 = std::fmax(x1, a.x), y0 = std::fmin(y0, a.y), y1 = std::fmax(y1, a.y);
-        len += norm(t->p[(i + 1) % n] - a);
+        double l = norm(t->p[(i + 1) % n] - a);
+        len += l, t->longest = std::fmax(t->longest, l);
     }
     double h = std::fmax(4 * len / (double)n, std::sqrt((x1 - x0) * (y1 - y0) / (4.0 * (double)n)));
     t->gw = 0;
@@ -305,15 +307,25 @@ Pos nearestAll(const Track &t, Pt q)
 bool nearerWithin(const Track &t, Pt q, double r, Pos *p)
 {
     double best = r * r, f;
+    // A segment whose first end lies farther than the nearest so far plus the
+    // longest segment cannot be nearer: skipped before the division.
+    double far = (r + t.longest) * (r + t.longest) * (1 + 1e-12);
     bool found = false;
     auto look = [&](size_t i) {
+        Pt e = q - t.p[i];
+        if (dot(e, e) > far)
+            return;
         double d = toSegment(t, i, q, &f);
-        if (d < best)
+        if (d < best) {
             best = d, *p = {i, f}, found = true;
+            double s = std::sqrt(d) + t.longest;
+            far = s * s * (1 + 1e-12);
+        }
     };
-    if (t.gw == 0) {
+    if (t.gw == 0) { // no grid, and no longest segment known: each one measured
         for (size_t i = 0; i < t.p.size(); i++)
-            look(i);
+            if (double d = toSegment(t, i, q, &f); d < best)
+                best = d, *p = {i, f}, found = true;
         return found;
     }
     if (!(q.x + r >= t.gx && q.y + r >= t.gy && q.x - r <= t.gx + (double)t.gw * t.gh &&

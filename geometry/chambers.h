@@ -39,6 +39,7 @@ struct Track {
     double gx = 0, gy = 0, gh = 1, sh = 1;
     size_t gw = 0, gr = 0, strips = 0;
     std::vector<size_t> cellStart, cellSeg, stripStart, stripSeg;
+    double longest = 0; // of an indexed polyline: its longest segment
 };
 
 // One of the two curves of a set of chambers.
