@@ -101,6 +101,7 @@ struct FitSide {
     double moved = 0; // the bound on any vertex's travel so far
     double rho = 0;   // the curve's radius about its body's origin
     double reach = 0; // how far beyond the least gap a vertex's distance is searched
+    double far = 0;   // beyond this the walk's place stands, unsearched
     Pose last{};      // the vertices' motion into the other curve's frame at the last step
     size_t lowest = 0;
 };
@@ -175,12 +176,18 @@ static double vertexGap(const Track &a, size_t i, const Pose &rel, const Track &
     Pt q = apply(rel, a.p[i]);
     Pos p = nearestFrom(b, q, &h->hint[i]);
     double d = length(q - at(b, p)), r = std::fmin(d, std::fmax(least, 0.0) + reach);
-    bool found = nearerWithin(b, q, r, &p), right;
+    // Far from b the walk's place stands: a nearer stretch beyond a cusp lies within
+    // a few cells of the grid, and searching a wide disc for every vertex would cost
+    // the whole curve each time (a clearance as wide as the figure).
+    bool near = r <= h->far;
+    if (!near)
+        r = d;
+    bool found = near && nearerWithin(b, q, r, &p), right;
     if (found || r == d) {
         right = (sideOf(b, p, q) > 0) == bOuter; // inside the housing, outside the rotor
     } else {
         right = inside(b, q) == bOuter;
-        found = !right && -d < least && nearerWithin(b, q, d, &p);
+        found = !right && -d < least && d <= h->far && nearerWithin(b, q, d, &p);
         if (right)
             d = r; // no nearer than r: the least it may be
     }
@@ -204,6 +211,7 @@ static void startFit(const Track &a, const Track &b, const Pose &rel, FitSide *h
     h->blockKey.assign((n + fitBlock - 1) / fitBlock, -HUGE_VAL);
     h->rho = radiusOf(a);
     h->reach = b.gw > 0 ? b.gh / 2 : HUGE_VAL; // half a cell of b's grid (without a grid b is searched whole)
+    h->far = b.gw > 0 ? 4 * b.gh : HUGE_VAL;
 }
 
 // The smallest distance of the vertices of a from b, below 0 where one lies on the
