@@ -176,19 +176,19 @@ static double vertexGap(const Track &a, size_t i, const Pose &rel, const Track &
     Pt q = apply(rel, a.p[i]);
     Pos p = nearestFrom(b, q, &h->hint[i]);
     double d = length(q - at(b, p)), r = std::fmin(d, std::fmax(least, 0.0) + reach);
-    // Far from b the walk's place stands: a nearer stretch beyond a cusp lies within
-    // a few cells of the grid, and searching a wide disc for every vertex would cost
-    // the whole curve each time (a clearance as wide as the figure).
+    // Far from b the grid is not searched for a nearer stretch (one beyond a cusp lies
+    // within a few cells, and a wide disc for every vertex would cost the whole curve
+    // each time: a clearance as wide as the figure); the side then comes from the
+    // crossing number, and a vertex on the wrong side that may be the deepest is
+    // still searched out.
     bool near = r <= h->far;
-    if (!near)
-        r = d;
     bool found = near && nearerWithin(b, q, r, &p), right;
-    if (found || r == d) {
+    if (found || (near && r == d)) {
         right = (sideOf(b, p, q) > 0) == bOuter; // inside the housing, outside the rotor
     } else {
         right = inside(b, q) == bOuter;
-        found = !right && -d < least && d <= h->far && nearerWithin(b, q, d, &p);
-        if (right)
+        found = !right && -d < least && nearerWithin(b, q, d, &p);
+        if (right && near)
             d = r; // no nearer than r: the least it may be
     }
     if (found)
