@@ -44,7 +44,7 @@ void progressLines(const char *what, double done)
     last = pct;
     std::snprintf(lastWhat, sizeof lastWhat, "%s", what);
     char line[160];
-    int n = std::snprintf(line, sizeof line, "zirkora-export: progress %d %s\n", pct, lastWhat);
+    int n = std::snprintf(line, sizeof line, "%s%d %s\n", progressHead, pct, lastWhat);
     if (n > 0 && write(2, line, (size_t)n < sizeof line ? (size_t)n : sizeof line - 1) < 0)
         last = -1; // said again next time: the reader may have been slow
 }

@@ -17,5 +17,7 @@ void progressLine(const char *what, double done);
 // The listener of --progress: "zirkora-export: progress P WHAT" and a newline on
 // standard error each time the whole percent P or WHAT changes.
 void progressLines(const char *what, double done);
+// How each of those lines begins, for the program that reads them.
+constexpr const char progressHead[] = "zirkora-export: progress ";
 // Clears that line, if one was shown, before the run's own messages.
 void progressDone();

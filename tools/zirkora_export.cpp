@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -460,8 +461,12 @@ int main(int argc, char **argv)
     if (rc || (rc = combination(&o)))
         return rc < 0 ? 0 : rc;
     setState(o);
-    if (o.progress)
+    if (o.progress) {
+        // The program reading the lines may go away mid-run: a line then fails with
+        // EPIPE instead of ending the run with its file half made.
+        std::signal(SIGPIPE, SIG_IGN);
         progress = progressLines;
+    }
     else if (isatty(2))
         progress = progressLine;
     if (o.chambers) {

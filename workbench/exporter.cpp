@@ -1,7 +1,13 @@
 #include "workbench/exporter.h"
 
+#include "base/progress.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 static QString &path()
 {
@@ -29,7 +35,7 @@ QString exporterMessage(const QByteArray &err)
 
 bool progressOfLine(const QByteArray &line, int *percent, QString *what)
 {
-    static const QByteArray head = "zirkora-export: progress ";
+    static const QByteArray head = progressHead;
     if (!line.startsWith(head))
         return false;
     qsizetype space = line.indexOf(' ', head.size());
@@ -73,6 +79,14 @@ void Exporter::launch(size_t i, const QStringList &args)
         results[i].err = QCoreApplication::translate("Workbench", "%1 を起動できません: %2")
                              .arg(exporterPath(), p->errorString());
         ended();
+    });
+    // A run outlives no workbench: should this one end unasked, the run is stopped
+    // as a stop does (SIGTERM), not left to write on.
+    pid_t parent = getpid();
+    p->setChildProcessModifier([parent] {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            raise(SIGTERM);
     });
     p->start(exporterPath(), args);
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/folder.h"
 #include "tool/run_export.h"
@@ -51,4 +53,32 @@ TEST(ExporterProgress, LinesTheWorkbenchReads)
     ASSERT_TRUE(progressOfLine("zirkora-export: progress 42 measuring the gaps", &pct, &what));
     EXPECT_EQ(pct, 42);
     EXPECT_EQ(what, "measuring the gaps");
+}
+
+// The program reading the lines goes away before the run ends: the run still ends
+// as it would have, its file whole, instead of being ended by the broken pipe.
+TEST(ExporterProgress, AReaderThatWentAwayEndsNoRun)
+{
+    std::vector<std::string> args = {"--mode", "in", "--step", "5", "--size", "400x400"};
+    std::string plain = tmp("plain.gif"), told = tmp("told.gif");
+    std::vector<std::string> a = args;
+    a.insert(a.end(), {"-o", plain});
+    ASSERT_EQ(runExport(a).status, 0);
+    args.insert(args.end(), {"--progress", "-o", told});
+    int fd[2];
+    ASSERT_EQ(pipe(fd), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fd[0]); // nobody reads the lines
+        dup2(fd[1], 2);
+        execExport(args);
+    }
+    close(fd[0]);
+    close(fd[1]);
+    int st = 0;
+    ASSERT_EQ(waitpid(child, &st, 0), child);
+    ASSERT_TRUE(WIFEXITED(st)) << "ended by signal " << WTERMSIG(st);
+    EXPECT_EQ(WEXITSTATUS(st), 0);
+    EXPECT_TRUE(slurp(plain) == slurp(told)) << "the bytes differ";
 }
